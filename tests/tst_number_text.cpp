@@ -1,0 +1,200 @@
+// Number text: reading typed numbers, writing readouts and file values.
+#include "number_text.h"
+
+#include <QtTest>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+using namespace tavolan;
+
+class NumberTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void parseOutOfRange();
+    void parseHugeInputs();
+    void format_data();
+    void format();
+    void formatSigned_data();
+    void formatSigned();
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void readout4_data();
+    void readout4();
+    void germanLocaleChangesNothing();
+    void formatReadsBack();
+};
+
+void NumberTextTest::parse_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("integer") << "42" << 42.0;
+    QTest::newRow("decimal") << "0.5" << 0.5;
+    QTest::newRow("leading point") << ".25" << 0.25;
+    QTest::newRow("negative") << "-1.5" << -1.5;
+    QTest::newRow("plus sign") << "+7" << 7.0;
+    QTest::newRow("exponent") << "1e3" << 1000.0;
+    QTest::newRow("capital exponent") << "2.5E-2" << 0.025;
+    QTest::newRow("exponent plus") << "1e+2" << 100.0;
+    QTest::newRow("exponent without digits") << "3e" << 3.0;
+    QTest::newRow("exponent sign only") << "3e-" << 3.0;
+    QTest::newRow("blanks inside") << " 1 5" << 15.0;
+    QTest::newRow("tabs and line feeds") << "\t-\n2 . 5" << -2.5;
+    QTest::newRow("blank inside exponent") << "1 e 2" << 100.0;
+    QTest::newRow("trailing letters") << "2abc" << 2.0;
+    QTest::newRow("blank, 2, letters") << " 2xyz" << 2.0;
+    QTest::newRow("second point ends") << "1.2.3" << 1.2;
+    QTest::newRow("letters only") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("sign only") << "-" << 0.0;
+    QTest::newRow("point only") << "." << 0.0;
+    QTest::newRow("inf") << "inf" << 0.0;
+    QTest::newRow("nan") << "nan" << 0.0;
+    QTest::newRow("infinity") << "Infinity" << 0.0;
+    QTest::newRow("comma is no point") << "1,5" << 1.0;
+    QTest::newRow("hex") << "&HFF" << 255.0;
+    QTest::newRow("hex lower") << "&hff" << 255.0;
+    QTest::newRow("hex colour") << "&H00FF8000" << double(0xFF8000);
+    QTest::newRow("hex without digits") << "&H" << 0.0;
+    QTest::newRow("hex then junk") << "&H1G" << 1.0;
+    QTest::newRow("ampersand alone") << "&5" << 0.0;
+    QTest::newRow("carriage return is no blank") << "\r5" << 0.0;
+    QTest::newRow("full-width digits") << QStringLiteral("１２") << 0.0;
+    QTest::newRow("NUL stops") << QString::fromLatin1("7\0" "8", 3) << 7.0;
+}
+
+void NumberTextTest::parse() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(parse_number(text), value);
+}
+
+void NumberTextTest::parseOutOfRange() {
+    const double inf = std::numeric_limits<double>::infinity();
+    QCOMPARE(parse_number("1e999"), inf);
+    QCOMPARE(parse_number("-1e999"), -inf);
+    QCOMPARE(parse_number("1e-999"), 0.0);
+    QCOMPARE(parse_number("-1e-999"), 0.0);
+    QCOMPARE(parse_number("0.000001e-320"), 0.0);
+    QCOMPARE(parse_number("1000000e303"), inf);
+    QCOMPARE(parse_number("0e999"), 0.0);
+    QCOMPARE(parse_number("1e99999999999999999999999"), inf);
+    QVERIFY(!std::signbit(parse_number("-0")));
+}
+
+void NumberTextTest::parseHugeInputs() {
+    const std::string digits(10000, '9');
+    QCOMPARE(parse_number(digits), std::numeric_limits<double>::infinity());
+    QCOMPARE(parse_number("0." + std::string(10000, '0') + "1"), 0.0);
+    QCOMPARE(parse_number(std::string(100000, ' ') + "3"), 3.0);
+    const double hex = parse_number("&H" + std::string(10000, 'F'));
+    QVERIFY(hex > 1e300);
+}
+
+void NumberTextTest::format_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("half") << 0.5 << "0.5";
+    QTest::newRow("thousand") << 1000.0 << "1000";
+    QTest::newRow("negative") << -3.0 << "-3";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("fifteen digits") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("third") << 1.0 / 3 << "0.333333333333333";
+    QTest::newRow("exponent 14 plain") << 123456789012345.0 << "123456789012345";
+    QTest::newRow("exponent 15") << 1.5e15 << "1.5E+15";
+    QTest::newRow("exponent -4 plain") << 0.0001 << "0.0001";
+    QTest::newRow("exponent -5") << 0.00001 << "1E-05";
+    QTest::newRow("white") << 16777215.0 << "16777215";
+    QTest::newRow("font size") << 21.75 << "21.75";
+    QTest::newRow("big") << 1e300 << "1E+300";
+    QTest::newRow("nan") << std::nan("") << "NaN";
+    QTest::newRow("inf") << std::numeric_limits<double>::infinity() << "Infinity";
+}
+
+void NumberTextTest::format() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(format_qnumber(value), text);
+}
+
+void NumberTextTest::formatSigned_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("3") << 3.0 << " 3";
+    QTest::newRow("-1.5") << -1.5 << "-1.5";
+    QTest::newRow("0") << 0.0 << " 0";
+    QTest::newRow("-0") << -0.0 << " 0";
+}
+
+void NumberTextTest::formatSigned() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(format_signed_qnumber(value), text);
+}
+
+void NumberTextTest::roundHalfEven_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("2.5") << 2.5 << 2.0;
+    QTest::newRow("3.5") << 3.5 << 4.0;
+    QTest::newRow("-2.5") << -2.5 << -2.0;
+    QTest::newRow("-0.5") << -0.5 << 0.0;
+    QTest::newRow("0.4") << 0.4 << 0.0;
+    QTest::newRow("8.5") << 8.5 << 8.0;
+    QTest::newRow("48.5") << 48.5 << 48.0;
+    QTest::newRow("8.6") << 8.6 << 9.0;
+    QTest::newRow("-1.6") << -1.6 << -2.0;
+}
+
+void NumberTextTest::roundHalfEven() {
+    QFETCH(double, value);
+    QFETCH(double, rounded);
+    QCOMPARE(round_half_even(value), rounded);
+}
+
+void NumberTextTest::readout4_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1/32") << 0.03125 << "0.0313";
+    QTest::newRow("-1/32") << -0.03125 << "-0.0312";
+    QTest::newRow("1/1024") << 1.0 / 1024 << "0.001";
+    QTest::newRow("1/256") << 1.0 / 256 << "0.0039";
+    QTest::newRow("0.5") << 0.5 << "0.5";
+    QTest::newRow("1024") << 1024.0 << "1024";
+}
+
+void NumberTextTest::readout4() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(format_readout4(value), text);
+}
+
+void NumberTextTest::germanLocaleChangesNothing() {
+    const char* set = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (!set) set = std::setlocale(LC_ALL, "de_DE");
+    // Without the locale installed the C library's numeric text cannot change
+    // either; the comparison below still holds.
+    QCOMPARE(parse_number("1.5"), 1.5);
+    QCOMPARE(parse_number("1,5"), 1.0);
+    QCOMPARE(format_qnumber(21.75), QStringLiteral("21.75"));
+    QCOMPARE(format_signed_qnumber(-1.5), QStringLiteral("-1.5"));
+    QCOMPARE(format_qnumber(1.5e15), QStringLiteral("1.5E+15"));
+    std::setlocale(LC_ALL, "C");
+}
+
+void NumberTextTest::formatReadsBack() {
+    // Every text that format_number writes reads back to the same value to 15
+    // significant digits.
+    const double values[] = {0.1, -2.5e-7, 123456.789, 9.99999999999999e14, 1e-300, 6.02214076e23, -0.0001};
+    for (double v : values) {
+        const double back = parse_number(format_number(v));
+        QVERIFY2(std::abs(back - v) <= std::abs(v) * 1e-14, format_number(v).c_str());
+    }
+}
+
+QTEST_GUILESS_MAIN(NumberTextTest)
+#include "tst_number_text.moc"

@@ -1,0 +1,73 @@
+#pragma once
+// Controls that raise their events the way the windows expect: a write of a
+// value raises the change or click event as a user edit does, text boxes report
+// losing the focus and being clicked, scroll bars report key presses before
+// taking their own arrow step.
+
+#include "colour.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace tavolan {
+
+// Places a control at left, top with width x height in its window's pixels.
+void place(QWidget* control, int left, int top, int width, int height);
+
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent, const QString& text = {});
+    // Writes the text; a different text raises the change event (textChanged).
+    void write(const QString& text) { setText(text); }
+signals:
+    void lost_focus();
+    void clicked();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent);
+    // Writes the selected position (-1 for none) and raises the click event,
+    // also when the position does not change.
+    void write_index(int index);
+    int index() const { return currentRow(); }
+    void set_back_colour(Colour c);
+signals:
+    void list_clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool writing_ = false;
+    int row_at_press_ = -2;
+};
+
+class ScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    ScrollBar(Qt::Orientation orientation, QWidget* parent);
+signals:
+    // Raised before the bar's own arrow step, with the key code (37 Left,
+    // 38 Up, 39 Right, 40 Down, else Qt's key) and the modifiers.
+    void key_down(int key_code, Qt::KeyboardModifiers shift);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A label with a background colour and, if asked, a single border.
+QLabel* make_label(QWidget* parent, const QString& caption, int left, int top, int width, int height,
+                   bool border = false);
+void set_back_colour(QWidget* control, Colour c);
+
+}  // namespace tavolan

@@ -1,0 +1,69 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QWindow>
+
+namespace tavolan {
+
+Window::Window(Program& program) : QWidget(nullptr), program_(program) {}
+
+void Window::set_client_size(int width, int height) { resize(width, height); }
+
+QSize Window::outer_size() const {
+    const QRect frame = frameGeometry();
+    return frame.isValid() ? frame.size() : size();
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (on_close) on_close();
+}
+
+void Window::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A hide by the window system (minimise) leaves the window reachable.
+    if (!event->spontaneous()) program_.window_hidden();
+}
+
+Program::Program() : end_action_([] { QCoreApplication::quit(); }) {}
+
+Program::~Program() = default;
+
+void Program::warn(const QString& text) {
+    if (warning_sink_) {
+        warning_sink_(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral(" "));
+    box.exec();
+}
+
+void Program::window_unloaded() { check_end(); }
+
+void Program::window_hidden() { check_end(); }
+
+void Program::check_end() {
+    if (ended_ || checking_) return;
+    bool any_loaded = false;
+    bool any_visible = false;
+    for (const WindowHandleBase* h : handles_) {
+        if (!h->is_loaded()) continue;
+        any_loaded = true;
+        if (h->widget()->isVisible()) any_visible = true;
+    }
+    if (any_loaded && any_visible) return;
+    if (any_loaded) {
+        // Only hidden windows are left: nothing could bring one back, so the
+        // program ends, unloading everything in its own order.
+        checking_ = true;
+        unload_all();
+        checking_ = false;
+    }
+    ended_ = true;
+    if (end_action_) end_action_();
+}
+
+}  // namespace tavolan

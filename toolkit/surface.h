@@ -1,0 +1,68 @@
+#pragma once
+// The drawing surface: a persistent image in pixel scale, origin top-left and
+// y downwards. Drawings stay until cleared; the widget only shows the image.
+// Dots and lines are not antialiased, so neighbouring dots stay apart.
+
+#include "colour.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace tavolan {
+
+class Surface : public QWidget {
+    Q_OBJECT
+public:
+    explicit Surface(QWidget* parent);
+
+    // Scale width and height in pixels; they follow a resize of the control.
+    int scale_width() const { return image_.width(); }
+    int scale_height() const { return image_.height(); }
+
+    Colour back_colour() const { return back_; }
+    // Writing the background colour clears the drawing.
+    void set_back_colour(Colour c);
+    Colour fore_colour() const { return fore_; }
+    void set_fore_colour(Colour c) { fore_ = c; }
+    int draw_width() const { return draw_width_; }
+    void set_draw_width(int w) { draw_width_ = w; }
+
+    void clear();
+    // Outlined circle of radius 1 around (x, y): the eight pixels around the
+    // centre pixel, which is the one holding (x, y).
+    void circle(float x, float y, Colour c);
+    // Straight line between two points, both ends included, clipped to the
+    // surface.
+    void line(float x1, float y1, float x2, float y2, Colour c);
+
+    const QImage& image() const { return image_; }
+
+signals:
+    void mouse_down(int button, int shift, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void put(int x, int y, QRgb rgb) {
+        if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
+            reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_)[x] = rgb;
+    }
+    void touch(int left, int top, int right, int bottom);
+    void flush();
+    void bind();
+
+    QImage image_;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    int width_ = 0, height_ = 0;
+    Colour back_ = 0;
+    Colour fore_ = 0;
+    int draw_width_ = 1;
+    QRect dirty_;
+    bool flush_pending_ = false;
+};
+
+}  // namespace tavolan
