@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace tavolan {
 
@@ -45,7 +47,11 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     if (hit && row(hit) == before && event->button() == Qt::LeftButton) emit list_clicked();
 }
 
-void ListBox::set_back_colour(Colour c) { tavolan::set_back_colour(this, c); }
+void ListBox::set_back_colour(Colour c) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, to_qcolor(c));
+    setPalette(pal);
+}
 
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -75,9 +81,26 @@ void ScrollBar::keyPressEvent(QKeyEvent* event) {
 void set_back_colour(QWidget* control, Colour c) {
     QPalette pal = control->palette();
     pal.setColor(QPalette::Window, to_qcolor(c));
-    pal.setColor(QPalette::Base, to_qcolor(c));
     control->setPalette(pal);
     control->setAutoFillBackground(true);
+}
+
+Button::Button(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {}
+
+QSize Button::minimumSizeHint() const { return {1, 1}; }
+
+void Button::paintEvent(QPaintEvent*) {
+    // Tall narrow buttons wrap their caption, as the windows are laid out for.
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    const QRect area = rect().adjusted(3, 3, -3, -3);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    p.setPen(palette().color(isEnabled() ? QPalette::ButtonText : QPalette::PlaceholderText));
+    p.drawText(area, flags, caption);
 }
 
 QLabel* make_label(QWidget* parent, const QString& caption, int left, int top, int width, int height,

@@ -65,6 +65,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// A command button whose caption wraps when the button is too narrow for it.
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    Button(QWidget* parent, const QString& caption);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // A label with a background colour and, if asked, a single border.
 QLabel* make_label(QWidget* parent, const QString& caption, int left, int top, int width, int height,
                    bool border = false);

@@ -30,11 +30,13 @@ void Surface::set_back_colour(Colour c) {
 }
 
 void Surface::clear() {
+    sync();
     image_.fill(to_qrgb(back_));
     touch(0, 0, width_ - 1, height_ - 1);
 }
 
 void Surface::circle(float x, float y, Colour c) {
+    sync();
     if (!std::isfinite(x) || !std::isfinite(y)) return;
     const float fx = std::floor(x), fy = std::floor(y);
     if (fx < -2 || fy < -2 || fx > float(width_) + 1 || fy > float(height_) + 1) return;
@@ -85,6 +87,7 @@ bool clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo
 }  // namespace
 
 void Surface::line(float fx1, float fy1, float fx2, float fy2, Colour c) {
+    sync();
     double x1 = fx1, y1 = fy1, x2 = fx2, y2 = fy2;
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
     if (!clip(x1, y1, x2, y2, 0, 0, width_ - 1e-9, height_ - 1e-9)) return;
@@ -129,6 +132,7 @@ void Surface::flush() {
 
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    sync();
     const QRect r = event->rect();
     painter.drawImage(r, image_, r);
     if (r.right() >= image_.width() || r.bottom() >= image_.height()) {
@@ -139,8 +143,11 @@ void Surface::paintEvent(QPaintEvent* event) {
 
 void Surface::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const QSize s = size().expandedTo(QSize(1, 1));
-    if (s == image_.size()) return;
+    sync();
+}
+
+void Surface::grow() {
+    const QSize s(scale_width(), scale_height());
     QImage next(s, QImage::Format_RGB32);
     next.fill(to_qrgb(back_));
     QPainter p(&next);

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tavolan {
 
 class Surface : public QWidget {
@@ -16,8 +18,8 @@ public:
     explicit Surface(QWidget* parent);
 
     // Scale width and height in pixels; they follow a resize of the control.
-    int scale_width() const { return image_.width(); }
-    int scale_height() const { return image_.height(); }
+    int scale_width() const { return std::max(1, width()); }
+    int scale_height() const { return std::max(1, height()); }
 
     Colour back_colour() const { return back_; }
     // Writing the background colour clears the drawing.
@@ -35,7 +37,10 @@ public:
     // surface.
     void line(float x1, float y1, float x2, float y2, Colour c);
 
-    const QImage& image() const { return image_; }
+    const QImage& image() const {
+        sync();
+        return image_;
+    }
 
 signals:
     void mouse_down(int button, int shift, float x, float y);
@@ -53,8 +58,14 @@ private:
     void touch(int left, int top, int right, int bottom);
     void flush();
     void bind();
+    // The image follows the control's size, also while it is hidden (Qt delays
+    // the resize event of a hidden widget until it is shown).
+    void sync() const {
+        if (width_ != scale_width() || height_ != scale_height()) const_cast<Surface*>(this)->grow();
+    }
+    void grow();
 
-    QImage image_;
+    mutable QImage image_;
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0;

@@ -1,0 +1,91 @@
+#include "graph_view.h"
+
+#include "fonts.h"
+#include "number_text.h"
+
+namespace tavolan {
+
+GraphView::GraphView(QWidget* form, int zoom_bar_height) : QObject(form) {
+    const QFont readout = make_font(kPGothic, 14.25);
+
+    Picture1 = new Surface(form);
+    place(Picture1, 0, 0, 400, 400);
+
+    zoom_vsb = new ScrollBar(Qt::Vertical, form);
+    place(zoom_vsb, 544, 0, 17, zoom_bar_height);
+    zoom_vsb->setRange(-10, 10);
+    zoom_vsb->setValue(0);
+    zoom_vsb->setSingleStep(1);
+    zoom_vsb->setPageStep(1);
+
+    zoom_txt = new TextBox(form, QStringLiteral("1"));
+    place(zoom_txt, 408, 88, 73, 28);
+    zoom_txt->setFont(readout);
+    zoom_lbl = make_label(form, QStringLiteral("ZOOM TIMES"), 488, 88, 49, 33);
+    zoom_lbl->setWordWrap(true);
+
+    centralx_lbl = make_label(form, QStringLiteral("X"), 416, 120, 33, 25);
+    centralx_lbl->setFont(readout);
+    centralx_txt = new TextBox(form, QStringLiteral("0"));
+    place(centralx_txt, 448, 120, 89, 33);
+    centralx_txt->setFont(readout);
+
+    centraly_lbl = make_label(form, QStringLiteral("Y"), 416, 160, 33, 33);
+    centraly_lbl->setFont(readout);
+    centraly_txt = new TextBox(form, QStringLiteral("0"));
+    place(centraly_txt, 448, 160, 89, 33);
+    centraly_txt->setFont(readout);
+
+    connect(zoom_vsb, &QScrollBar::valueChanged, this, [this] { zoom_vsb_change(); });
+    connect(Picture1, &Surface::mouse_down, this, &GraphView::picture1_mousedown);
+}
+
+void GraphView::init_view() {
+    Picture1->clear();
+    Picture1->set_draw_width(1);
+    Picture1->set_back_colour(0x000000);
+    Picture1->set_fore_colour(0x0000FF);
+    centralx_txt->write(QStringLiteral("0"));
+    centraly_txt->write(QStringLiteral("0"));
+    view.init(W(), H());
+    // The bar's designed values: these writes raise no change event.
+    zoom_vsb->setMaximum(10);
+    zoom_vsb->setMinimum(-10);
+    zoom_vsb->setValue(0);
+}
+
+void GraphView::reset_view() {
+    view.reset(W(), H());
+    centralx_txt->write(QStringLiteral("0"));
+    centraly_txt->write(QStringLiteral("0"));
+    zoom_txt->write(format_qnumber(zoom_after_go(view.zoom)));
+    init_persepective();
+}
+
+void GraphView::zoom_vsb_change() {
+    view.set_zoom_exponent(zoom_vsb->value(), W(), H());
+    zoom_txt->write(format_readout4(view.zoom));
+}
+
+void GraphView::picture1_mousedown(int /*button*/, int /*shift*/, float xx, float yy) {
+    view.pan(xx, yy, W(), H());
+    init_persepective();
+    if (calc_bystep) calc_bystep();
+}
+
+void GraphView::init_persepective() {
+    const double w = W(), h = H();
+    Picture1->clear();
+    const double ax = view.origin_x + 0.5, ay = view.origin_y + 0.5;
+    if (in_plot_window(ax, ay, w, h)) {
+        Picture1->line(float(ax), 0, float(ax), float(h), kFrameGrey);
+        Picture1->line(0, float(ay), float(w), float(ay), kFrameGrey);
+    }
+    Picture1->line(float(w / 2 - 10), float(h / 2), float(w / 2 + 10), float(h / 2), kFrameGrey);
+    Picture1->line(float(w / 2), float(h / 2 - 10), float(w / 2), float(h / 2 + 10), kFrameGrey);
+    view.compute_centre(w, h);
+    centralx_txt->write(format_readout4(view.centre_x));
+    centraly_txt->write(format_readout4(view.centre_y));
+}
+
+}  // namespace tavolan

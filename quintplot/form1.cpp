@@ -1,0 +1,126 @@
+#include "form1.h"
+
+#include "fonts.h"
+#include "number_text.h"
+#include "plot_rules.h"
+#include "quintplot_app.h"
+
+#include <QMouseEvent>
+
+namespace tavolan::quint {
+
+namespace {
+
+QPushButton* make_button(QWidget* parent, const QString& caption, int left, int top, int width, int height) {
+    auto* b = new Button(parent, caption);
+    place(b, left, top, width, height);
+    return b;
+}
+
+}  // namespace
+
+Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
+    setWindowTitle(QStringLiteral("Tavolan"));
+    set_client_size(565, 526);
+    set_back_colour(this, kFrameGrey);
+
+    const QFont f14 = make_font(kPGothic, 14.25);
+    const QFont f21 = make_font(kPGothic, 21.75);
+
+    graph = new GraphView(this, 513);
+    graph->calc_bystep = [this] { calc_bystep(); };
+    graph->pixel_func = [this] { pixel_func(); };
+
+    title_lbl = make_label(this, QStringLiteral("Tavolan.  Quintplot V.1.01"), 408, 8, 62, 72, true);
+    title_lbl->setWordWrap(true);
+    set_back_colour(title_lbl, 0xFFFF80);
+    exit_btn = make_button(this, QStringLiteral("Exit(&X)"), 480, 8, 57, 73);
+
+    static const char* const kLabels[6] = {"CN ST", "X", "X^2", "X^3", "X^4", "X^5"};
+    static const int kLabelGeometry[6][4] = {{472, 424, 33, 36}, {472, 392, 25, 25}, {472, 344, 41, 33},
+                                             {472, 304, 41, 25}, {472, 264, 33, 25}, {472, 224, 33, 25}};
+    for (int i = 5; i >= 0; --i) {
+        coef_txt[i] = new TextBox(this);
+        place(coef_txt[i], 416, 224 + 40 * (5 - i), 57, 33);
+        coef_txt[i]->setFont(f14);
+        const auto& g = kLabelGeometry[i];
+        coef_lbl[i] = make_label(this, QString::fromLatin1(kLabels[i]), g[0], g[1], g[2], g[3]);
+        coef_lbl[i]->setFont(f14);
+        coef_lbl[i]->setWordWrap(true);
+        connect(coef_txt[i], &TextBox::lost_focus, this, [this, i] { coef_txt_lostfocus(i); });
+    }
+
+    go_btn = make_button(this, QStringLiteral("Go (&G)"), 504, 224, 33, 233);
+    Displayequation_txt = new TextBox(this, QStringLiteral("Equation"));
+    place(Displayequation_txt, 0, 408, 401, 49);
+    Displayequation_txt->setFont(f21);
+    deff_txt = new TextBox(this, QStringLiteral("deff_equation"));
+    place(deff_txt, 0, 464, 401, 49);
+    deff_txt->setFont(f21);
+    color_btn = make_button(this, QStringLiteral("Color Tuner (&C)"), 416, 464, 121, 49);
+
+    connect(go_btn, &QPushButton::clicked, this, &Form1::go_btn_click);
+    connect(exit_btn, &QPushButton::clicked, this, &Form1::exit_btn_click);
+    connect(color_btn, &QPushButton::clicked, this, &Form1::color_btn_click);
+
+    // Keyboard focus order of the window.
+    QWidget* order[] = {go_btn,       graph->Picture1,     exit_btn,    graph->zoom_vsb, graph->centralx_txt,
+                        graph->centraly_txt, coef_txt[3], coef_txt[2], coef_txt[1],     coef_txt[0],
+                        graph->zoom_txt, Displayequation_txt, color_btn,  deff_txt,        coef_txt[5],
+                        coef_txt[4]};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    for (QLabel* l : {title_lbl, graph->zoom_lbl, graph->centralx_lbl, graph->centraly_lbl}) l->setFocusPolicy(Qt::NoFocus);
+}
+
+void Form1::form_load() {
+    graph->init_view();
+    const QSize outer = outer_size();
+    last_width = outer.width();
+    last_height = outer.height();
+    for (int i = 5; i >= 0; --i) coef_txt[i]->write(i == 3 ? QStringLiteral("1") : QStringLiteral("0"));
+    functioncurve_color = 255;
+    defffunctioncurve_color = 131071;
+    go_btn->setFocus();
+}
+
+void Form1::coef_txt_lostfocus(int index) {
+    const double v = parse_number(coef_txt[index]->text());
+    if (v < -100 || v > 100) {
+        app_.warn(format_signed_qnumber(index) + QStringLiteral("乗項の係数の値は-100から100までです。"));
+        coef_txt[index]->write(QStringLiteral("0"));
+    }
+    coefficients[index] = parse_number(coef_txt[index]->text());
+}
+
+void Form1::go_btn_click() {
+    for (int i = 5; i >= 0; --i) coef_txt_lostfocus(i);
+    Displayequation_txt->write(polynomial_text(coefficients));
+    deff_txt->write(derivative_text(coefficients));
+    graph->reset_view();
+    calc_bystep();
+}
+
+void Form1::calc_bystep() {
+    sample_polynomial(graph->samples, graph->view, coefficients);
+    pixel_func();
+}
+
+void Form1::pixel_func() {
+    quint_pixel_func(*graph->Picture1, graph->samples, graph->view, graph->W(), graph->H(),
+                     colour_from_value(functioncurve_color), colour_from_value(defffunctioncurve_color));
+}
+
+void Form1::exit_btn_click() { app_.form1.unload(); }
+
+void Form1::color_btn_click() { app_.show_tuner(); }
+
+void Form1::form_click() {
+    // Layout rescaling comes with its own change.
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+    Window::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) form_click();
+}
+
+}  // namespace tavolan::quint

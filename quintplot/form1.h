@@ -1,0 +1,56 @@
+#pragma once
+// quintplot's main window: six coefficient boxes, Go, the formula texts under
+// the graph, the graph view, the Colour Tuner button and Exit.
+
+#include "graph_view.h"
+#include "polynomial.h"
+#include "program.h"
+
+#include <QPushButton>
+
+#include <array>
+
+namespace tavolan::quint {
+
+class QuintplotApp;
+
+class Form1 : public Window {
+    Q_OBJECT
+public:
+    explicit Form1(QuintplotApp& app);
+
+    void form_load();
+    void coef_txt_lostfocus(int index);
+    void go_btn_click();
+    void calc_bystep();
+    void pixel_func();
+    void exit_btn_click();
+    void color_btn_click();
+    void form_click();
+
+    // Written by the colour tuner; 32-bit floats hold every 24-bit colour exactly.
+    float functioncurve_color = 0;
+    float defffunctioncurve_color = 0;
+
+    Coefficients coefficients{};  // parsed copies, brought up to date only by the check
+
+    GraphView* graph;
+    QLabel* title_lbl;
+    QPushButton* exit_btn;
+    std::array<TextBox*, 6> coef_txt{};
+    std::array<QLabel*, 6> coef_lbl{};
+    QPushButton* go_btn;
+    TextBox* Displayequation_txt;
+    TextBox* deff_txt;
+    QPushButton* color_btn;
+
+    double last_width = 0, last_height = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QuintplotApp& app_;
+};
+
+}  // namespace tavolan::quint

@@ -1,0 +1,25 @@
+#pragma once
+// quintplot as one object: its windows and what ends it.
+
+#include "form1.h"
+#include "program.h"
+
+namespace tavolan::quint {
+
+class QuintplotApp : public Program {
+    Q_OBJECT
+public:
+    QuintplotApp();
+    ~QuintplotApp() override;
+
+    // Loads the main window and shows it, as the program's start does.
+    Form1& start();
+    void show_tuner();
+
+    WindowHandle<Form1> form1;
+
+protected:
+    void unload_all() override;
+};
+
+}  // namespace tavolan::quint
