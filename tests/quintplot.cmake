@@ -1,0 +1,1 @@
+tavolan_test(tst_quintplot LIBS quintplot_core)

@@ -1,0 +1,257 @@
+// quintplot: formula texts, the coefficient check and the main window driven
+// by real key and mouse events.
+#include "polynomial.h"
+#include "quintplot_app.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavolan;
+using namespace tavolan::quint;
+
+namespace {
+
+// A fresh program per case: warnings are recorded, the end is a flag.
+struct Fixture {
+    std::unique_ptr<QuintplotApp> app = std::make_unique<QuintplotApp>();
+    QStringList warnings;
+    Form1* form = nullptr;
+    Fixture() {
+        app->set_warning_sink([this](const QString& t) { warnings << t; });
+        app->set_end_action([] {});
+        form = &app->start();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    QRgb pixel(int x, int y) const { return form->graph->Picture1->image().pixel(x, y) & 0xFFFFFF; }
+    void type_coefficient(int i, const QString& text) {
+        TextBox* box = form->coef_txt[i];
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
+        else QTest::keyClicks(box, text);
+    }
+    void click_go() { QTest::mouseClick(form->go_btn, Qt::LeftButton); }
+};
+
+const QRgb kRed = 0xFF0000, kYellow = 0xFFFF01, kGrey = 0xC0C0C0, kBlack = 0;
+
+}  // namespace
+
+class QuintplotTest : public QObject {
+    Q_OBJECT
+private slots:
+    void formulaTexts_data();
+    void formulaTexts();
+    void coefficientCheck_data();
+    void coefficientCheck();
+    void startUp();
+    void goDrawsCubicAndDerivative();
+    void goWarnsHigherIndexFirst();
+    void goTwiceIsTheSame();
+    void clickBeforeAnyCheckDrawsOnlyFrame();
+    void clickPansAndZoomBarScales();
+    void originOutsideRemovesBothAxes();
+    void exitEndsProgram();
+    void realMessageBox();
+};
+
+void QuintplotTest::formulaTexts_data() {
+    QTest::addColumn<QVector<double>>("c");  // c5 .. c0
+    QTest::addColumn<QString>("poly");
+    QTest::addColumn<QString>("deriv");
+    using V = QVector<double>;
+    QTest::newRow("start-up") << V{0, 0, 1, 0, 0, 0} << " y   = 1(x^ 3)+ 0" << "dy/dx= 3(x^ 2)+ 0";
+    QTest::newRow("mixed") << V{2, 0, 0, -1.5, 4, -7} << " y   = 2(x^ 5)+-1.5(x^ 2)+ 4(x^ 1)+-7(x^ 0)"
+                           << "dy/dx= 10(x^ 4)+-3(x^ 1)+ 4";
+    QTest::newRow("negative linear") << V{0, 0, 1, 0, -2, 0} << " y   = 1(x^ 3)+-2(x^ 1)+ 0" << "dy/dx= 3(x^ 2)+-2";
+    QTest::newRow("constant") << V{0, 0, 0, 0, 0, 5} << " y   = 5(x^ 0)" << "dy/dx= 0";
+    QTest::newRow("all zero") << V{0, 0, 0, 0, 0, 0} << " y   = 0" << "dy/dx= 0";
+}
+
+void QuintplotTest::formulaTexts() {
+    QFETCH(QVector<double>, c);
+    QFETCH(QString, poly);
+    QFETCH(QString, deriv);
+    Coefficients k{};
+    for (int i = 0; i < 6; ++i) k[5 - i] = c[i];
+    QCOMPARE(polynomial_text(k), poly);
+    QCOMPARE(derivative_text(k), deriv);
+}
+
+void QuintplotTest::coefficientCheck_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warns");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<double>("value");
+    QTest::newRow("100 passes") << "100" << false << "100" << 100.0;
+    QTest::newRow("-100 passes") << "-100" << false << "-100" << -100.0;
+    QTest::newRow("just above") << "100.0000001" << true << "0" << 0.0;
+    QTest::newRow("just below") << "-100.0000001" << true << "0" << 0.0;
+    QTest::newRow("letters keep their text") << "abc" << false << "abc" << 0.0;
+    QTest::newRow("empty") << "" << false << "" << 0.0;
+    QTest::newRow("leading blank") << " 1" << false << " 1" << 1.0;
+    QTest::newRow("number then letters") << "2.5kg" << false << "2.5kg" << 2.5;
+    QTest::newRow("beyond double range") << "1e999" << true << "0" << 0.0;
+    QTest::newRow("below minus double range") << "-1e999" << true << "0" << 0.0;
+    QTest::newRow("nan is no number") << "nan" << false << "nan" << 0.0;
+    QTest::newRow("inf is no number") << "inf" << false << "inf" << 0.0;
+    QTest::newRow("ten thousand digits") << QString(10000, '7') << true << "0" << 0.0;
+    QTest::newRow("hex") << "&HFFFF" << true << "0" << 0.0;
+    QTest::newRow("small hex") << "&H10" << false << "&H10" << 16.0;
+}
+
+void QuintplotTest::coefficientCheck() {
+    QFETCH(QString, text);
+    QFETCH(bool, warns);
+    QFETCH(QString, after);
+    QFETCH(double, value);
+    Fixture f;
+    f.type_coefficient(3, text);
+    f.form->go_btn->setFocus();  // leaving the box runs its check
+    QCOMPARE(f.warnings.size(), warns ? 1 : 0);
+    if (warns) QCOMPARE(f.warnings[0], QStringLiteral(" 3乗項の係数の値は-100から100までです。"));
+    QCOMPARE(f.form->coef_txt[3]->text(), after);
+    QCOMPARE(f.form->coefficients[3], value);
+}
+
+void QuintplotTest::startUp() {
+    Fixture f;
+    QCOMPARE(f.form->windowTitle(), QStringLiteral("Tavolan"));
+    QCOMPARE(f.form->size(), QSize(565, 526));
+    QCOMPARE(f.form->graph->Picture1->scale_width(), 400);
+    QCOMPARE(f.form->graph->Picture1->scale_height(), 400);
+    QCOMPARE(f.form->coef_txt[3]->text(), QStringLiteral("1"));
+    QCOMPARE(f.form->coef_txt[5]->text(), QStringLiteral("0"));
+    QCOMPARE(f.form->coefficients[3], 0.0);  // no check has run yet
+    QCOMPARE(f.form->Displayequation_txt->text(), QStringLiteral("Equation"));
+    QCOMPARE(f.form->deff_txt->text(), QStringLiteral("deff_equation"));
+    QCOMPARE(f.form->graph->zoom_txt->text(), QStringLiteral("1"));
+    QCOMPARE(f.form->functioncurve_color, 255.0f);
+    QCOMPARE(f.form->defffunctioncurve_color, 131071.0f);
+    QCOMPARE(QApplication::focusWidget(), f.form->go_btn);
+    // The surface is empty (black) until the first Go.
+    QCOMPARE(f.pixel(200, 200), kBlack);
+    QCOMPARE(f.form->graph->zoom_vsb->pageStep(), 1);
+}
+
+void QuintplotTest::goDrawsCubicAndDerivative() {
+    Fixture f;
+    f.click_go();
+    QCOMPARE(f.form->Displayequation_txt->text(), QStringLiteral(" y   = 1(x^ 3)+ 0"));
+    QCOMPARE(f.form->deff_txt->text(), QStringLiteral("dy/dx= 3(x^ 2)+ 0"));
+    QCOMPARE(f.form->graph->samples.sample_count, 10000);
+    // Axes at column and row origin + 0.5, the centre cross around the centre.
+    QCOMPARE(f.pixel(200, 10), kGrey);
+    QCOMPARE(f.pixel(10, 200), kGrey);
+    QCOMPARE(f.pixel(390, 200), kGrey);
+    // y = x^3 at x = 0.5: pixel (300, 175); the dot's ring lights its neighbours.
+    QCOMPARE(f.pixel(301, 175), kRed);
+    QCOMPARE(f.pixel(299, 175), kRed);
+    // y' = 3x^2 at x = 0.5 is 0.75: pixel (300, 50).
+    QCOMPARE(f.pixel(300, 49), kYellow);
+    QCOMPARE(f.pixel(300, 51), kYellow);
+    // Far from both curves the surface stays black.
+    QCOMPARE(f.pixel(100, 100), kBlack);
+    QCOMPARE(f.pixel(350, 350), kBlack);
+}
+
+void QuintplotTest::goWarnsHigherIndexFirst() {
+    Fixture f;
+    f.form->coef_txt[1]->setText(QStringLiteral("101"));
+    f.form->coef_txt[4]->setText(QStringLiteral("-200"));
+    f.form->go_btn_click();
+    QCOMPARE(f.warnings, QStringList({QStringLiteral(" 4乗項の係数の値は-100から100までです。"),
+                                      QStringLiteral(" 1乗項の係数の値は-100から100までです。")}));
+    QCOMPARE(f.form->coef_txt[4]->text(), QStringLiteral("0"));
+    QCOMPARE(f.form->coef_txt[1]->text(), QStringLiteral("0"));
+    QCOMPARE(f.form->Displayequation_txt->text(), QStringLiteral(" y   = 1(x^ 3)+ 0"));
+}
+
+void QuintplotTest::goTwiceIsTheSame() {
+    Fixture f;
+    f.form->graph->zoom_vsb->setValue(2);
+    f.click_go();
+    const QImage first = f.form->graph->Picture1->image().copy();
+    f.click_go();
+    QCOMPARE(f.form->graph->Picture1->image(), first);
+    QCOMPARE(f.form->graph->view.zoom, 4.0);
+    QCOMPARE(f.form->graph->zoom_txt->text(), QStringLiteral("4"));
+}
+
+void QuintplotTest::clickBeforeAnyCheckDrawsOnlyFrame() {
+    Fixture f;
+    QTest::mouseClick(f.form->graph->Picture1, Qt::LeftButton, {}, QPoint(200, 200));
+    const QImage& img = f.form->graph->Picture1->image();
+    int coloured = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const QRgb p = img.pixel(x, y) & 0xFFFFFF;
+            QVERIFY(p == kBlack || p == kGrey);
+            coloured += p == kGrey;
+        }
+    QCOMPARE(coloured, 400 + 400 - 1);  // the two axes cover the centre cross
+}
+
+void QuintplotTest::clickPansAndZoomBarScales() {
+    Fixture f;
+    f.click_go();
+    QTest::mouseClick(f.form->graph->Picture1, Qt::RightButton, {}, QPoint(300, 100));
+    QCOMPARE(f.form->graph->centralx_txt->text(), QStringLiteral("0.5"));
+    QCOMPARE(f.form->graph->centraly_txt->text(), QStringLiteral("0.5"));
+    QCOMPARE(f.pixel(100, 10), kGrey);  // the y axis moved to the origin's column
+    // Zoom bar one step down by the keyboard: zoom 2, readouts kept, nothing drawn.
+    const QImage before = f.form->graph->Picture1->image().copy();
+    f.form->graph->zoom_vsb->setFocus();
+    QTest::keyClick(f.form->graph->zoom_vsb, Qt::Key_Down);
+    QCOMPARE(f.form->graph->zoom_vsb->value(), 1);
+    QCOMPARE(f.form->graph->zoom_txt->text(), QStringLiteral("2"));
+    QCOMPARE(f.form->graph->view.origin_x, 0.0);
+    QCOMPARE(f.form->graph->view.origin_y, 400.0);
+    QCOMPARE(f.form->graph->centralx_txt->text(), QStringLiteral("0.5"));
+    QCOMPARE(f.form->graph->Picture1->image(), before);
+    QTest::keyClick(f.form->graph->zoom_vsb, Qt::Key_Up);
+    QTest::keyClick(f.form->graph->zoom_vsb, Qt::Key_Up);
+    QCOMPARE(f.form->graph->zoom_vsb->value(), -1);
+    QCOMPARE(f.form->graph->zoom_txt->text(), QStringLiteral("0.5"));
+}
+
+void QuintplotTest::originOutsideRemovesBothAxes() {
+    Fixture f;
+    f.click_go();
+    // Origin x: 200 + 200 - 399 = 1, then again: 1 + 200 - 399 = -198, then -397.
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(f.form->graph->Picture1, Qt::LeftButton, {}, QPoint(399, 200));
+    QVERIFY(f.form->graph->view.origin_x < -200);
+    QCOMPARE(f.pixel(10, 200), kBlack);  // no x axis either
+    QCOMPARE(f.pixel(205, 200), kGrey);  // the centre cross stays
+}
+
+void QuintplotTest::exitEndsProgram() {
+    Fixture f;
+    QTest::mouseClick(f.form->exit_btn, Qt::LeftButton);
+    QVERIFY(!f.app->form1.is_loaded());
+    QVERIFY(f.app->ended());
+}
+
+void QuintplotTest::realMessageBox() {
+    auto app = std::make_unique<QuintplotApp>();
+    app->set_end_action([] {});
+    Form1& form = app->start();
+    form.coef_txt[0]->setText(QStringLiteral("500"));
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = box->text();
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        box->accept();
+    });
+    form.coef_txt_lostfocus(0);
+    QCOMPARE(seen, QStringLiteral(" 0乗項の係数の値は-100から100までです。"));
+    QCOMPARE(form.coef_txt[0]->text(), QStringLiteral("0"));
+}
+
+QTEST_MAIN(QuintplotTest)
+#include "tst_quintplot.moc"
