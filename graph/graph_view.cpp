@@ -88,4 +88,11 @@ void GraphView::init_persepective() {
     centraly_txt->write(format_readout4(view.centre_y));
 }
 
+void GraphView::redraw_after_rescale() {
+    view.origin_x = W() / 2;
+    view.origin_y = H() / 2;
+    init_persepective();
+    if (pixel_func) pixel_func();
+}
+
 }  // namespace tavolan

@@ -47,6 +47,9 @@ public:
     void picture1_mousedown(int button, int shift, float xx, float yy);
     void init_persepective();
     void clear_samples() { samples.clear_samples(); }
+    // After a layout rescale: the function origin to the centre of the resized
+    // surface (home and zoom kept), a fresh frame, the stored samples again.
+    void redraw_after_rescale();
 };
 
 }  // namespace tavolan

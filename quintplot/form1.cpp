@@ -69,14 +69,22 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
                         graph->zoom_txt, Displayequation_txt, color_btn,  deff_txt,        coef_txt[5],
                         coef_txt[4]};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    for (QWidget* c : std::initializer_list<QWidget*>{graph->centralx_txt, graph->centraly_txt, graph->zoom_txt,
+                                                      Displayequation_txt, deff_txt})
+        layout.add(c);
+    for (int i = 5; i >= 0; --i) layout.add(coef_txt[i]);
+    for (QWidget* c : std::initializer_list<QWidget*>{go_btn, exit_btn, color_btn, graph->zoom_vsb,
+                                                      graph->Picture1, title_lbl, graph->centralx_lbl,
+                                                      graph->centraly_lbl})
+        layout.add(c);
+    for (int i = 5; i >= 0; --i) layout.add(coef_lbl[i]);
+    layout.add(graph->zoom_lbl);
     for (QLabel* l : {title_lbl, graph->zoom_lbl, graph->centralx_lbl, graph->centraly_lbl}) l->setFocusPolicy(Qt::NoFocus);
 }
 
 void Form1::form_load() {
     graph->init_view();
-    const QSize outer = outer_size();
-    last_width = outer.width();
-    last_height = outer.height();
+    layout.remember(outer_size());
     for (int i = 5; i >= 0; --i) coef_txt[i]->write(i == 3 ? QStringLiteral("1") : QStringLiteral("0"));
     functioncurve_color = 255;
     defffunctioncurve_color = 131071;
@@ -115,7 +123,8 @@ void Form1::exit_btn_click() { app_.form1.unload(); }
 void Form1::color_btn_click() { app_.show_tuner(); }
 
 void Form1::form_click() {
-    // Layout rescaling comes with its own change.
+    layout.rescale(outer_size());
+    graph->redraw_after_rescale();
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 // the graph, the graph view, the Colour Tuner button and Exit.
 
 #include "graph_view.h"
+#include "layout_rescale.h"
 #include "polynomial.h"
 #include "program.h"
 
@@ -44,7 +45,7 @@ public:
     TextBox* deff_txt;
     QPushButton* color_btn;
 
-    double last_width = 0, last_height = 0;
+    LayoutRescale layout;  // remembers the outer size and every control's place
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

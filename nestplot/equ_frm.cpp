@@ -1,0 +1,50 @@
+#include "equ_frm.h"
+
+#include "fonts.h"
+#include "nestplot_app.h"
+
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace tavolan::nest {
+
+equ_frm::equ_frm(NestplotApp& app) : Window(app), app_(app) {
+    setWindowTitle(QStringLiteral("Equation"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    set_client_size(312, 213);
+    equ_txt = new QPlainTextEdit(this);
+    place(equ_txt, 8, 8, 297, 201);
+    equ_txt->setLineWrapMode(QPlainTextEdit::NoWrap);
+    equ_txt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    equ_txt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    equ_txt->setFont(make_font(kPGothic, 21.75));
+}
+
+void equ_frm::form_load() {
+    const QSize outer = outer_size();
+    last_height = outer.height();
+    last_width = outer.width();
+    app_.loadcolortext();
+}
+
+void equ_frm::recieve_btn_click() { equ_txt->setPlainText(text_.rebuild(app_.con.get().model)); }
+
+void equ_frm::form_click() {
+    const QSize outer = outer_size();
+    const double rh = outer.height() / last_height;
+    const double rw = outer.width() / last_width;
+    last_height = outer.height();
+    last_width = outer.width();
+    box_height_ *= rh;
+    box_width_ *= rw;
+    equ_txt->resize(std::max(1, int(std::lround(box_width_))), std::max(1, int(std::lround(box_height_))));
+}
+
+void equ_frm::mousePressEvent(QMouseEvent* event) {
+    Window::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) form_click();
+}
+
+}  // namespace tavolan::nest

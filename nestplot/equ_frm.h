@@ -1,0 +1,35 @@
+#pragma once
+// The equation window: the composed function as a five-line formula.
+
+#include "equation_text.h"
+#include "program.h"
+
+#include <QPlainTextEdit>
+
+namespace tavolan::nest {
+
+class NestplotApp;
+
+class equ_frm : public Window {
+    Q_OBJECT
+public:
+    explicit equ_frm(NestplotApp& app);
+
+    void form_load();
+    void recieve_btn_click();
+    void form_click();
+
+    QPlainTextEdit* equ_txt;
+    double last_height = 0, last_width = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    NestplotApp& app_;
+    EquationText text_;
+    // The box's size kept unrounded, so repeated rescales do not drift.
+    double box_width_ = 297, box_height_ = 201;
+};
+
+}  // namespace tavolan::nest

@@ -1,0 +1,57 @@
+#pragma once
+// nestplot's main window: the graph view, Go, the steps bar, line joining, and
+// the buttons that call the panel back, open the colour tuner and exit.
+
+#include "graph_view.h"
+#include "layout_rescale.h"
+#include "plot_rules.h"
+#include "program.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace tavolan::nest {
+
+class NestplotApp;
+
+class Form1 : public Window {
+    Q_OBJECT
+public:
+    explicit Form1(NestplotApp& app);
+
+    void form_load();
+    void stepshsb_change();
+    void go_btn_click();
+    void calc_bystep();
+    void pixel_func();
+    void callequfixbtn_click();
+    void color_btn_click();
+    void exit_btn_click();
+    void form_click();
+
+    // Written by the settings reader and the colour tuner; 32-bit floats hold
+    // every 24-bit colour exactly.
+    float mainfunctioncurve_color = 0;
+    float defffunctioncurve_color = 0;
+
+    GraphView* graph;
+    QLabel* title_lbl;
+    QPushButton* exit_btn;
+    QPushButton* callequfixbtn;
+    QPushButton* go_btn;
+    QCheckBox* linechk;
+    QPushButton* color_btn;
+    TextBox* stepstxt;
+    ScrollBar* stepshsb;
+
+    PenMarkers pen;
+    LayoutRescale layout;  // remembers the outer size and every control's place
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    NestplotApp& app_;
+};
+
+}  // namespace tavolan::nest

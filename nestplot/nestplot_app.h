@@ -1,0 +1,59 @@
+#pragma once
+// nestplot as one object: its four windows, the way they reach each other, and
+// the settings file that links the tuner, the main window and the equation
+// window.
+
+#include "con_frm.h"
+#include "equ_frm.h"
+#include "form1.h"
+#include "program.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace tavolan {
+class colortune_form;
+class TunerHost;
+}
+
+namespace tavolan::nest {
+
+inline const QString kSaveFailed = QStringLiteral("設定ファイルを保存できませんでした。");
+
+class NestplotApp : public Program {
+    Q_OBJECT
+public:
+    NestplotApp();
+    ~NestplotApp() override;
+
+    // Loads the main window, whose load starts the other windows, and shows it.
+    Form1& start();
+
+    // The main window for whatever needs it: when it was closed by its close
+    // box, it comes back with its whole start-up and is shown, so nothing is
+    // drawn into a window the user cannot see.
+    Form1& main_window();
+
+    // The composed function at x, read from the panel, which is loaded
+    // (unshown) when it is not.
+    double gf(double x);
+
+    void exit_btn_click();  // unloads tuner, equation window, panel, main window
+    void show_tuner();
+
+    // Settings file in the working directory.
+    void loadcolortext();
+    void savecolortext();
+    std::filesystem::path settings_path() const { return "nestcnfg.txt"; }
+
+    WindowHandle<Form1> form1;
+    WindowHandle<con_frm> con;
+    WindowHandle<equ_frm> equ;
+    std::unique_ptr<TunerHost> tuner_host;
+    std::unique_ptr<WindowHandle<colortune_form>> tuner;
+
+protected:
+    void unload_all() override { exit_btn_click(); }
+};
+
+}  // namespace tavolan::nest
