@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "program.h"
+
 #include <vector>
 
 namespace tavolan {
@@ -31,14 +33,14 @@ class LayoutRescale {
 public:
     // The program's list of controls, in the order they are scaled.
     void add(QWidget* control);
-    void remember(QSize outer) {
-        last_width = outer.width();
-        last_height = outer.height();
-    }
-    // Scales every control by the ratios of the new outer size to the last one.
-    void rescale(QSize outer);
+    // Remembers the window's size (at load and after every rescale).
+    void remember(const Window& window) { last_client_ = window.size(); }
+    // Scales every control by the ratios of the window's outer size now to its
+    // outer size when last remembered.
+    void rescale(const Window& window);
 
-    double last_width = 0, last_height = 0;
+    double last_width() const { return last_client_.width(); }
+    double last_height() const { return last_client_.height(); }
 
 private:
     struct Entry {
@@ -46,6 +48,7 @@ private:
         ScaledRect rect;
     };
     std::vector<Entry> entries_;
+    QSize last_client_;
 };
 
 }  // namespace tavolan

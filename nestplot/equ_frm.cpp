@@ -23,9 +23,7 @@ equ_frm::equ_frm(NestplotApp& app) : Window(app), app_(app) {
 }
 
 void equ_frm::form_load() {
-    const QSize outer = outer_size();
-    last_height = outer.height();
-    last_width = outer.width();
+    last_client_ = size();
     app_.loadcolortext();
 }
 
@@ -33,10 +31,10 @@ void equ_frm::recieve_btn_click() { equ_txt->setPlainText(text_.rebuild(app_.con
 
 void equ_frm::form_click() {
     const QSize outer = outer_size();
-    const double rh = outer.height() / last_height;
-    const double rw = outer.width() / last_width;
-    last_height = outer.height();
-    last_width = outer.width();
+    const QSize last = outer_size_of(last_client_);
+    const double rh = double(outer.height()) / std::max(1, last.height());
+    const double rw = double(outer.width()) / std::max(1, last.width());
+    last_client_ = size();
     box_height_ *= rh;
     box_width_ *= rw;
     equ_txt->resize(std::max(1, int(std::lround(box_width_))), std::max(1, int(std::lround(box_height_))));

@@ -20,7 +20,6 @@ public:
     void form_click();
 
     QPlainTextEdit* equ_txt;
-    double last_height = 0, last_width = 0;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,6 +29,7 @@ private:
     EquationText text_;
     // The box's size kept unrounded, so repeated rescales do not drift.
     double box_width_ = 297, box_height_ = 201;
+    QSize last_client_;  // the window's size when last remembered
 };
 
 }  // namespace tavolan::nest

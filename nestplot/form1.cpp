@@ -67,7 +67,7 @@ void Form1::form_load() {
     app_.con.get();
     app_.con.get().show();
     graph->init_view();
-    layout.remember(outer_size());
+    layout.remember(*this);
     stepshsb->setValue(3);
     mainfunctioncurve_color = 255;
     defffunctioncurve_color = 131071;
@@ -119,7 +119,7 @@ void Form1::color_btn_click() { app_.show_tuner(); }
 void Form1::exit_btn_click() { app_.exit_btn_click(); }
 
 void Form1::form_click() {
-    layout.rescale(outer_size());
+    layout.rescale(*this);
     graph->redraw_after_rescale();
 }
 

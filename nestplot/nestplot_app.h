@@ -54,6 +54,9 @@ public:
 
 protected:
     void unload_all() override { exit_btn_click(); }
+
+private:
+    void init_tuner();
 };
 
 }  // namespace tavolan::nest

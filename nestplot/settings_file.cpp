@@ -27,6 +27,12 @@ std::string_view after_first_equals(std::string_view text) {
     return eq == std::string_view::npos ? text : text.substr(eq + 1);
 }
 
+size_t line_end(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
+    return i;
+}
+
 // Closes a descriptor on every way out.
 struct Fd {
     int fd = -1;
@@ -114,8 +120,8 @@ bool loadcolortext(const std::filesystem::path& file, SettingsSink& sink) {
         if (n == 0) break;
         std::string_view chunk(buf.data(), size_t(n));
         for (;;) {
-            const size_t end = chunk.find_first_of("\r\n");
-            if (end == std::string_view::npos) {
+            const size_t end = line_end(chunk);
+            if (end == chunk.size()) {
                 pending.append(chunk);
                 break;
             }

@@ -84,7 +84,7 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
 
 void Form1::form_load() {
     graph->init_view();
-    layout.remember(outer_size());
+    layout.remember(*this);
     for (int i = 5; i >= 0; --i) coef_txt[i]->write(i == 3 ? QStringLiteral("1") : QStringLiteral("0"));
     functioncurve_color = 255;
     defffunctioncurve_color = 131071;
@@ -123,7 +123,7 @@ void Form1::exit_btn_click() { app_.form1.unload(); }
 void Form1::color_btn_click() { app_.show_tuner(); }
 
 void Form1::form_click() {
-    layout.rescale(outer_size());
+    layout.rescale(*this);
     graph->redraw_after_rescale();
 }
 

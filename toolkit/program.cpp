@@ -11,9 +11,10 @@ Window::Window(Program& program) : QWidget(nullptr), program_(program) {}
 
 void Window::set_client_size(int width, int height) { resize(width, height); }
 
-QSize Window::outer_size() const {
+QSize Window::outer_size_of(QSize client) const {
     const QRect frame = frameGeometry();
-    return frame.isValid() ? frame.size() : size();
+    const QSize extra = frame.isValid() ? frame.size() - size() : QSize(0, 0);
+    return client + extra.expandedTo(QSize(0, 0));
 }
 
 void Window::closeEvent(QCloseEvent* event) {

@@ -23,10 +23,13 @@ public:
 
     // Sets the client area to the given size in pixels.
     void set_client_size(int width, int height);
-    // The outer size of the window, frame included, in pixels: the one place
-    // that measures it, since the offscreen platform adds a frame and X11
-    // without a window manager adds none.
-    QSize outer_size() const;
+    // The outer size of a window of the given client size, frame included, in
+    // pixels: the one place that measures it, since the offscreen platform
+    // adds a frame and X11 without a window manager adds none. The frame is
+    // the one the window has now, so a size remembered before the window was
+    // first shown (and had no frame yet) compares like with like.
+    QSize outer_size_of(QSize client) const;
+    QSize outer_size() const { return outer_size_of(size()); }
 
     std::function<void()> on_close;  // set by the handle
 

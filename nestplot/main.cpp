@@ -1,0 +1,14 @@
+#include "fonts.h"
+#include "nestplot_app.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // The program decides itself when it ends, unloading its windows in order.
+    QApplication::setQuitOnLastWindowClosed(false);
+    tavolan::install_font_substitutions();
+    tavolan::nest::NestplotApp app;
+    app.start();
+    return QApplication::exec();
+}

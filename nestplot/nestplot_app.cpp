@@ -1,0 +1,94 @@
+#include "nestplot_app.h"
+
+#include "catalogue.h"
+#include "settings_file.h"
+
+namespace tavolan::nest {
+
+namespace {
+
+// The settings reader's values go straight into the windows that use them. The
+// main window takes them only while it is loaded: its own load reads the file
+// again as its last step, so nothing is lost, and a reader run by the equation
+// window never brings back a main window that the user closed.
+class WindowSink final : public SettingsSink {
+public:
+    explicit WindowSink(NestplotApp& app) : app_(app) {}
+    void set_main_colour(Colour c) override {
+        if (Form1* f = app_.form1.peek()) f->mainfunctioncurve_color = float(c);
+    }
+    void set_deriv_colour(Colour c) override {
+        if (Form1* f = app_.form1.peek()) f->defffunctioncurve_color = float(c);
+    }
+    void set_back_colour(Colour c) override {
+        if (Form1* f = app_.form1.peek()) f->graph->Picture1->set_back_colour(c);
+    }
+    void set_equation_font_size(double points) override {
+        // A new font object with only the size set: the face is the toolkit's
+        // default. Touching the equation window loads it when it is not loaded.
+        QFont font;
+        font.setPointSizeF(points);
+        app_.equ.get().equ_txt->setFont(font);
+    }
+
+private:
+    NestplotApp& app_;
+};
+
+}  // namespace
+
+NestplotApp::NestplotApp()
+    : form1(*this, [this] { return new Form1(*this); }),
+      con(*this, [this] { return new con_frm(*this); }),
+      equ(*this, [this] { return new equ_frm(*this); }) {
+    init_tuner();
+}
+
+NestplotApp::~NestplotApp() {
+    // Windows go before the objects they reach.
+    tuner.reset();
+}
+
+Form1& NestplotApp::start() {
+    Form1& f = form1.get();
+    f.show();
+    f.go_btn->setFocus();
+    return f;
+}
+
+Form1& NestplotApp::main_window() {
+    if (Form1* f = form1.peek()) return *f;
+    return start();
+}
+
+double NestplotApp::gf(double x) { return nest::gf(con.get().model, x); }
+
+void NestplotApp::exit_btn_click() {
+    if (tuner) tuner->unload();
+    equ.unload();
+    con.unload();
+    form1.unload();
+}
+
+void NestplotApp::loadcolortext() {
+    WindowSink sink(*this);
+    nest::loadcolortext(settings_path(), sink);
+}
+
+void NestplotApp::savecolortext() {
+    const Form1& f = main_window();
+    const Colour main = colour_from_value(f.mainfunctioncurve_color);
+    const Colour deriv = colour_from_value(f.defffunctioncurve_color);
+    const Colour back = f.graph->Picture1->back_colour();
+    bool saved = true;
+    if (!equ.is_loaded()) {
+        // Reading the font loads the equation window, whose load reads the
+        // file: it must find the three new colour lines, whole.
+        saved = replace_file_atomically(settings_path(), settings_text(main, deriv, back, std::nullopt));
+    }
+    const double font = equ.get().equ_txt->font().pointSizeF();
+    if (saved) saved = replace_file_atomically(settings_path(), settings_text(main, deriv, back, font));
+    if (!saved) warn(kSaveFailed);
+}
+
+}  // namespace tavolan::nest

@@ -1,0 +1,1 @@
+tavolan_test(tst_settings_file LIBS nestplot_core)

@@ -1,0 +1,442 @@
+// nestplot's four windows driven by real events: start-up, the panel's checks,
+// Go and the sampling pass, the settings file through the tuner, and the
+// program's end.
+#include "catalogue.h"
+#include "colortune_form.h"
+#include "nestplot_app.h"
+#include "settings_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace tavolan;
+using namespace tavolan::nest;
+
+namespace {
+
+// A fresh program in a fresh working directory; warnings are recorded and the
+// end is a flag.
+struct Fixture {
+    QTemporaryDir dir;
+    QString old_dir = QDir::currentPath();
+    std::unique_ptr<NestplotApp> app;
+    QStringList warnings;
+
+    explicit Fixture(const QByteArray& settings = {}, bool with_file = false) {
+        QDir::setCurrent(dir.path());
+        if (with_file) write_settings(settings);
+        app = std::make_unique<NestplotApp>();
+        app->set_warning_sink([this](const QString& t) { warnings << t; });
+        app->set_end_action([] {});
+        app->start();
+    }
+    ~Fixture() {
+        app.reset();
+        QDir::setCurrent(old_dir);
+    }
+    void write_settings(const QByteArray& bytes) {
+        QFile f(dir.filePath("nestcnfg.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray settings() const {
+        QFile f(dir.filePath("nestcnfg.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    Form1& main() { return *app->form1.peek(); }
+    con_frm& panel() { return *app->con.peek(); }
+    QRgb pixel(int x, int y) { return main().graph->Picture1->image().pixel(x, y) & 0xFFFFFF; }
+    colortune_form& tuner() {
+        main().color_btn->click();
+        return *app->tuner->peek();
+    }
+    void apply(int target) {
+        colortune_form& t = tuner();
+        t.List1->write_index(target);
+        t.go_btn_click();
+    }
+};
+
+}  // namespace
+
+class NestplotTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startUp();
+    void stepsBarSetsSampleCount_data();
+    void stepsBarSetsSampleCount();
+    void derivativeIsBackwardDifference();
+    void panelGoEqualsMainGoThenHides();
+    void callPanelBack();
+    void closedPanelEvaluatesDefaults();
+    void panelChecks();
+    void typingIntoLogBoxWarnsAtFirstKeystroke();
+    void powerBoxTakesOnlyWholeNumbers();
+    void clickIntoBoxRechecks();
+    void operatorRebuildsWithoutCheck();
+    void everyExitEnds_data();
+    void everyExitEnds();
+    void closingLastVisibleWindowEnds();
+    void closedMainComesBackForPanelGo();
+    void closedMainComesBackForTunerApply();
+    void settingsBackgroundAfterStartUp();
+    void settingsWorkedExample();
+    void settingsWhiteRoundTrips();
+    void settingsWriteFailureIsTold();
+    void settingsWithClosedEquationWindow();
+    void lineJoining();
+    void tunerApplyRedrawsWithoutFrame();
+};
+
+void NestplotTest::startUp() {
+    Fixture f;
+    QVERIFY(f.main().isVisible());
+    QVERIFY(f.panel().isVisible());
+    QVERIFY(f.app->equ.peek()->isVisible());
+    QCOMPARE(f.main().windowTitle(), QStringLiteral("Tavolan"));
+    QCOMPARE(f.main().size(), QSize(565, 424));
+    QCOMPARE(f.panel().windowTitle(), QStringLiteral("Nestplot Control Panel."));
+    QCOMPARE(f.panel().size(), QSize(581, 443));
+    QCOMPARE(f.app->equ.peek()->size(), QSize(312, 213));
+    QCOMPARE(f.main().stepstxt->text(), QStringLiteral("1000"));
+    QCOMPARE(f.main().stepshsb->value(), 3);
+    QCOMPARE(f.main().mainfunctioncurve_color, 255.0f);
+    QCOMPARE(f.main().defffunctioncurve_color, 131071.0f);
+    QVERIFY(!f.main().linechk->isChecked());
+    QVERIFY(f.warnings.isEmpty());
+    // The default model, in the controls and in the plain copy.
+    const ComposedFunction& m = f.panel().model;
+    const int kinds[9] = {0, 0, 1, 0, 0, 0, 0, 0, 0};
+    const char* texts[9] = {"", "1", "1", "0", "0", "0.5", "0.5", "0.5", "0.5"};
+    for (int k = 1; k <= 8; ++k) {
+        QCOMPARE(m.slots[k].kind, kinds[k]);
+        QCOMPARE(m.slots[k].constant_text, std::string(texts[k]));
+        QCOMPARE(f.panel().f8lst[k]->count(), 22);
+    }
+    QCOMPARE(m.op1, 0);
+    QCOMPARE(m.op2, 0);
+    QCOMPARE(m.op4, 3);
+    QCOMPARE(f.app->equ.peek()->equ_txt->toPlainText(),
+             QStringLiteral("y=\n\n(((1))+(0))\n           /\n((0.5)+(0.5))"));
+    QCOMPARE(f.app->gf(0.3), 1.0);
+    QCOMPARE(f.pixel(200, 200), 0u);  // empty until the first Go
+}
+
+void NestplotTest::stepsBarSetsSampleCount_data() {
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<int>("count");
+    QTest::newRow("2") << 2 << 100;
+    QTest::newRow("3") << 3 << 1000;
+    QTest::newRow("4") << 4 << 10000;
+}
+
+void NestplotTest::stepsBarSetsSampleCount() {
+    QFETCH(int, bar);
+    QFETCH(int, count);
+    Fixture f;
+    f.main().go_btn_click();
+    const QImage drawn = f.main().graph->Picture1->image().copy();
+    f.main().stepshsb->setValue(bar);
+    QCOMPARE(f.main().stepstxt->text(), QString::number(count));
+    QCOMPARE(f.main().graph->Picture1->image(), drawn);  // moving the bar draws nothing
+    QCOMPARE(f.main().graph->samples.sample_count, 1000);
+    QTest::mouseClick(f.main().go_btn, Qt::LeftButton);
+    QCOMPARE(f.main().graph->samples.sample_count, count);
+    // y = 1 puts the main dots on row 1 (qy = floor(0.5 + 0.5)); the first
+    // dot of every count is at column 5. With 100 samples the dots stand 4
+    // pixels apart, so column 7 stays dark between two of them.
+    QCOMPARE(f.pixel(5, 0), 0xFF0000u);
+    QCOMPARE(f.pixel(7, 1), count == 100 ? 0u : 0xFF0000u);
+    // The derivative is 0: its dots are on row 201, over the x axis.
+    QCOMPARE(f.pixel(5, 200), 0xFFFF01u);
+}
+
+void NestplotTest::derivativeIsBackwardDifference() {
+    Fixture f;
+    // Slot 1 "n*x" with 2 makes y = (2x + 0) / (0.5 + 0.5) = 2x.
+    f.panel().f8lst[1]->write_index(4);
+    f.panel().n8txt[1]->write(QStringLiteral("2"));
+    f.main().stepshsb->setValue(2);
+    f.main().go_btn_click();
+    const SampleStore& s = f.main().graph->samples;
+    const double dx = 1 / (1 * 100 / 2.0);
+    QCOMPARE(s.sample_x[0], -1.0);
+    QCOMPARE(s.sample_dy[1], (f.app->gf(s.sample_x[1]) - f.app->gf(s.sample_x[0])) / dx);
+    for (int k = 1; k <= 100; ++k) QVERIFY(std::abs(s.sample_dy[k] - 2) < 1e-9);
+}
+
+void NestplotTest::panelGoEqualsMainGoThenHides() {
+    Fixture f;
+    f.main().go_btn_click();
+    const QImage main_go = f.main().graph->Picture1->image().copy();
+    f.main().graph->Picture1->clear();
+    QTest::mouseClick(f.panel().go_btn[1], Qt::LeftButton);
+    QCOMPARE(f.main().graph->Picture1->image(), main_go);
+    QVERIFY(!f.panel().isVisible());
+    QVERIFY(f.app->con.is_loaded());
+    QTest::mouseClick(f.panel().go_btn[0], Qt::LeftButton);  // the other Go button too
+    QVERIFY(!f.panel().isVisible());
+}
+
+void NestplotTest::callPanelBack() {
+    Fixture f;
+    f.panel().n8txt[2]->write(QStringLiteral("7"));
+    f.panel().go_btn_click(0);
+    QTest::mouseClick(f.main().callequfixbtn, Qt::LeftButton);
+    QVERIFY(f.panel().isVisible());
+    QCOMPARE(f.panel().n8txt[2]->text(), QStringLiteral("7"));  // settings kept
+    // Closed by its close box, it comes back with its start-up choices.
+    f.panel().close();
+    QVERIFY(!f.app->con.is_loaded());
+    QTest::mouseClick(f.main().callequfixbtn, Qt::LeftButton);
+    QVERIFY(f.panel().isVisible());
+    QCOMPARE(f.panel().n8txt[2]->text(), QStringLiteral("1"));
+}
+
+void NestplotTest::closedPanelEvaluatesDefaults() {
+    Fixture f;
+    f.panel().f8lst[1]->write_index(1);  // y = x / 1 while edited
+    f.panel().close();
+    f.app->equ.peek()->close();
+    QVERIFY(!f.app->con.is_loaded());
+    f.main().go_btn_click();
+    QVERIFY(f.app->con.is_loaded());
+    QVERIFY(!f.panel().isVisible());               // loaded by the evaluation, not shown
+    QVERIFY(f.app->equ.peek()->isVisible());       // its load shows the equation window
+    QCOMPARE(f.main().graph->samples.sample_y[500], 1.0);
+}
+
+void NestplotTest::panelChecks() {
+    Fixture f;
+    // "log n (x)" with the default constant 1 warns and sets 10.
+    f.panel().f8lst[2]->write_index(10);
+    QCOMPARE(f.warnings, QStringList{QStringLiteral("対数の底に１は使えません。")});
+    QCOMPARE(f.panel().n8txt[2]->text(), QStringLiteral("10"));
+    QCOMPARE(f.panel().model.slots[2].constant_text, std::string("10"));
+    // "x^n" with 0.5 warns and sets 1.
+    f.warnings.clear();
+    f.panel().f8lst[6]->write_index(6);
+    QCOMPARE(f.warnings, QStringList{QStringLiteral("この関数の定数は整数以外は使えません。")});
+    QCOMPARE(f.panel().n8txt[6]->text(), QStringLiteral("1"));
+    // A mouse click on an item selects the kind and runs the same check.
+    f.warnings.clear();
+    ListBox* list = f.panel().f8lst[1];
+    list->scrollToItem(list->item(10));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(10)).center());
+    QCOMPARE(f.panel().model.slots[1].kind, 10);
+    QCOMPARE(f.warnings.size(), 1);
+    QCOMPARE(f.panel().n8txt[1]->text(), QStringLiteral("10"));
+}
+
+void NestplotTest::typingIntoLogBoxWarnsAtFirstKeystroke() {
+    Fixture f;
+    f.panel().n8txt[3]->write(QStringLiteral("5"));
+    f.panel().f8lst[3]->write_index(10);
+    QVERIFY(f.warnings.isEmpty());
+    TextBox* box = f.panel().n8txt[3];
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);  // an emptied box reads 0 and passes
+    QVERIFY(f.warnings.isEmpty());
+    QTest::keyClicks(box, QStringLiteral("15"));
+    QCOMPARE(f.warnings.size(), 1);
+    // The 1 was replaced by 10, then the 5 was typed after it.
+    QVERIFY(box->text().startsWith(QStringLiteral("10")));
+    for (const char* one : {"1.0", "1e0", " 1"}) {
+        f.warnings.clear();
+        box->write(QString::fromLatin1(one));
+        QCOMPARE(f.warnings.size(), 1);
+        QCOMPARE(box->text(), QStringLiteral("10"));
+    }
+}
+
+void NestplotTest::powerBoxTakesOnlyWholeNumbers() {
+    Fixture f;
+    f.panel().n8txt[1]->write(QStringLiteral("2"));
+    f.panel().f8lst[1]->write_index(6);
+    TextBox* box = f.panel().n8txt[1];
+    box->setFocus();
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Period);
+    QVERIFY(f.warnings.isEmpty());
+    QCOMPARE(box->text(), QStringLiteral("2."));
+    QTest::keyClick(box, Qt::Key_5);
+    QCOMPARE(f.warnings.size(), 1);
+    QCOMPARE(box->text(), QStringLiteral("1"));
+}
+
+void NestplotTest::clickIntoBoxRechecks() {
+    Fixture f;
+    f.app->equ.peek()->equ_txt->setPlainText(QStringLiteral("typed by the user"));
+    QTest::mouseClick(f.panel().n8txt[4], Qt::LeftButton);
+    QVERIFY(f.app->equ.peek()->equ_txt->toPlainText().startsWith(QStringLiteral("y=")));
+}
+
+void NestplotTest::operatorRebuildsWithoutCheck() {
+    Fixture f;
+    // Leave slot 2 in a state its check would change, then touch only an operator.
+    f.panel().model.slots[2].kind = 10;
+    f.panel().unilst[1]->write_index(2);
+    QVERIFY(f.warnings.isEmpty());
+    QCOMPARE(f.panel().model.op1, 2);
+    QVERIFY(f.app->equ.peek()->equ_txt->toPlainText().contains(QStringLiteral("(((1))*(0))")));
+}
+
+void NestplotTest::everyExitEnds_data() {
+    QTest::addColumn<int>("button");  // -1 the main window's, 0..3 the panel's
+    for (int b = -1; b < 4; ++b) QTest::newRow(qPrintable(QString::number(b))) << b;
+}
+
+void NestplotTest::everyExitEnds() {
+    QFETCH(int, button);
+    Fixture f;
+    f.main().color_btn->click();
+    if (button < 0) QTest::mouseClick(f.main().exit_btn, Qt::LeftButton);
+    else QTest::mouseClick(f.panel().exit_btn[button], Qt::LeftButton);
+    QVERIFY(!f.app->form1.is_loaded());
+    QVERIFY(!f.app->con.is_loaded());
+    QVERIFY(!f.app->equ.is_loaded());
+    QVERIFY(!f.app->tuner->is_loaded());
+    QVERIFY(f.app->ended());
+}
+
+void NestplotTest::closingLastVisibleWindowEnds() {
+    Fixture f;
+    f.panel().go_btn_click(0);  // hides the panel
+    f.main().close();
+    QVERIFY(!f.app->ended());
+    f.app->equ.peek()->close();
+    // Only the hidden panel was left: nothing could bring a window back.
+    QVERIFY(f.app->ended());
+    QVERIFY(!f.app->con.is_loaded());
+}
+
+void NestplotTest::closedMainComesBackForPanelGo() {
+    Fixture f;
+    f.main().close();
+    QVERIFY(!f.app->form1.is_loaded());
+    f.panel().go_btn_click(1);
+    QVERIFY(f.app->form1.is_loaded());
+    QVERIFY(f.main().isVisible());
+    QCOMPARE(f.main().stepstxt->text(), QStringLiteral("1000"));
+    QCOMPARE(f.main().graph->samples.sample_count, 1000);
+    QVERIFY(!f.panel().isVisible());
+}
+
+void NestplotTest::closedMainComesBackForTunerApply() {
+    Fixture f;
+    colortune_form& t = f.tuner();
+    f.main().close();
+    t.List1->write_index(0);
+    t.go_btn_click();
+    QVERIFY(f.app->form1.is_loaded());
+    QVERIFY(f.main().isVisible());
+    QCOMPARE(f.main().mainfunctioncurve_color, float(0xFFFFFF));
+}
+
+void NestplotTest::settingsBackgroundAfterStartUp() {
+    Fixture f("   graphbackcolor= 16711680\r\n", true);
+    QCOMPARE(f.main().graph->Picture1->back_colour(), Colour(0xFF0000));
+    QCOMPARE(f.pixel(10, 10), 0x0000FFu);  // 0xFF0000 is blue in BBGGRR
+}
+
+void NestplotTest::settingsWorkedExample() {
+    Fixture f;
+    f.apply(-1);
+    QCOMPARE(f.settings(), QByteArray("mainfunctioncolor= 255\r\n"
+                                      "defffunctioncolor= 131071\r\n"
+                                      "   graphbackcolor= 0\r\n"
+                                      " equationfontsize= 21.75\r\n"));
+    QVERIFY(f.warnings.isEmpty());
+}
+
+void NestplotTest::settingsWhiteRoundTrips() {
+    QByteArray written;
+    {
+        Fixture f;
+        f.apply(0);  // the tuner starts at white
+        written = f.settings();
+        QVERIFY(written.startsWith("mainfunctioncolor= 16777215\r\n"));
+        const QString dir = f.dir.path();
+        f.app.reset();
+        // The next start in the same directory reads it back exactly.
+        f.app = std::make_unique<NestplotApp>();
+        f.app->set_end_action([] {});
+        f.app->start();
+        QCOMPARE(f.main().mainfunctioncurve_color, 16777215.0f);
+    }
+}
+
+void NestplotTest::settingsWriteFailureIsTold() {
+    Fixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir("nestcnfg.txt"));
+    QFile inside(f.dir.filePath("nestcnfg.txt/keep"));
+    QVERIFY(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    f.main().go_btn_click();
+    f.apply(1);
+    QCOMPARE(f.warnings, QStringList{kSaveFailed});
+    QCOMPARE(f.main().defffunctioncurve_color, float(0xFFFFFF));  // the apply stays applied
+    QVERIFY(QFile::exists(f.dir.filePath("nestcnfg.txt/keep")));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);  // no temporary left
+}
+
+void NestplotTest::settingsWithClosedEquationWindow() {
+    Fixture f;
+    f.main().go_btn_click();
+    QCOMPARE(f.pixel(200, 10), 0xC0C0C0u);
+    f.app->equ.peek()->equ_txt->setFont(QFont(QStringLiteral("IPAGothic"), 30));
+    f.apply(-1);
+    f.app->equ.peek()->close();
+    QVERIFY(!f.app->equ.is_loaded());
+    f.apply(-1);
+    // The equation window came back (hidden) and its load read the three new
+    // colour lines: the background write cleared the surface, so the curves
+    // were drawn again without axes, and the font is back at its design size.
+    QVERIFY(f.app->equ.is_loaded());
+    QVERIFY(!f.app->equ.peek()->isVisible());
+    QCOMPARE(f.pixel(200, 10), 0u);
+    QVERIFY(f.settings().endsWith(" equationfontsize= 21.75\r\n"));
+}
+
+void NestplotTest::lineJoining() {
+    Fixture f;
+    // y = x through slot 2 "=x" over slot 1 "=x": ((x) + 0) / 1.
+    f.panel().f8lst[1]->write_index(1);
+    f.main().stepshsb->setValue(2);
+    f.main().go_btn_click();
+    // 100 dots 4 pixels apart: between two neighbouring dots nothing is drawn.
+    auto red_between = [&] {
+        int red = 0;
+        for (int x = 0; x < 400; ++x)
+            for (int y = 0; y < 400; ++y) red += f.pixel(x, y) == 0xFF0000u;
+        return red;
+    };
+    const int dots_only = red_between();
+    QTest::mouseClick(f.main().linechk, Qt::LeftButton);
+    QVERIFY(f.main().linechk->isChecked());
+    f.main().go_btn_click();
+    QVERIFY(red_between() > dots_only);
+}
+
+void NestplotTest::tunerApplyRedrawsWithoutFrame() {
+    Fixture f;
+    f.main().go_btn_click();
+    colortune_form& t = f.tuner();
+    t.List1->write_index(2);
+    t.go_btn_click();
+    // The surface took white, lost its frame, and the curves came back on it.
+    QCOMPARE(f.main().graph->Picture1->back_colour(), Colour(0xFFFFFF));
+    QCOMPARE(f.pixel(200, 10), 0xFFFFFFu);
+    QCOMPARE(f.pixel(150, 1), 0xFF0000u);
+    QVERIFY(f.settings().contains("   graphbackcolor= 16777215\r\n"));
+}
+
+QTEST_MAIN(NestplotTest)
+#include "tst_nestplot.moc"

@@ -1,0 +1,179 @@
+// Layout rescaling of both main windows by a click on their background.
+#include "layout_rescale.h"
+#include "number_text.h"
+#include "quintplot_app.h"
+#ifdef TAVOLAN_HAVE_NESTPLOT
+#include "nestplot_app.h"
+#endif
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavolan;
+
+namespace {
+
+// Resizes the window so that its outer size becomes the given one, whatever
+// frame the platform adds.
+void set_outer_size(Window& w, QSize outer) {
+    const QSize frame = w.outer_size() - w.size();
+    w.resize(outer - frame);
+    QTRY_COMPARE(w.outer_size(), outer);
+}
+
+std::vector<QRect> geometries(QWidget& w) {
+    std::vector<QRect> g;
+    for (QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) g.push_back(c->geometry());
+    return g;
+}
+
+void background_click(QWidget& w) { QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(404, 300)); }
+
+struct Quint {
+    std::unique_ptr<quint::QuintplotApp> app = std::make_unique<quint::QuintplotApp>();
+    quint::Form1* form;
+    Quint() {
+        app->set_end_action([] {});
+        form = &app->start();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    QRgb pixel(int x, int y) const { return form->graph->Picture1->image().pixel(x, y) & 0xFFFFFF; }
+};
+
+}  // namespace
+
+class RescaleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void scaledRectRounding();
+    void clickWithoutResizeMovesNothing();
+    void panThenClick();
+    void doublingWidthDoublesHorizontalScale();
+    void shrinkThenRestore();
+    void randomSequenceKeepsControls();
+    void nestplotRescales();
+};
+
+void RescaleTest::scaledRectRounding() {
+    ScaledRect r{416, 224, 57, 33};
+    r.scale(0.1, 0.1);
+    QCOMPARE(r.to_pixels(), QRect(42, 22, 6, 3));
+    r.scale(0.001, 0.001);
+    QCOMPARE(r.to_pixels().size(), QSize(1, 1));  // never zero
+    r.scale(1000, 1000);
+    r.scale(10, 10);
+    QCOMPARE(r.to_pixels(), QRect(416, 224, 57, 33));  // kept unrounded, so it comes back exactly
+}
+
+void RescaleTest::clickWithoutResizeMovesNothing() {
+    Quint q;
+    QTest::mouseClick(q.form->go_btn, Qt::LeftButton);
+    const auto before = geometries(*q.form);
+    q.form->graph->view.origin_x = 123;  // the click puts the origin back at the centre
+    background_click(*q.form);
+    QCOMPARE(geometries(*q.form), before);
+    QCOMPARE(q.form->graph->view.origin_x, 200.0);
+    QCOMPARE(q.pixel(200, 10), 0xC0C0C0u);
+    QCOMPARE(q.pixel(301, 175), 0xFF0000u);
+}
+
+void RescaleTest::panThenClick() {
+    Quint q;
+    QTest::mouseClick(q.form->go_btn, Qt::LeftButton);
+    QTest::mouseClick(q.form->graph->Picture1, Qt::LeftButton, {}, QPoint(300, 100));
+    QCOMPARE(q.pixel(100, 10), 0xC0C0C0u);
+    background_click(*q.form);
+    // The origin is drawn at (200.5, 200.5) while the readouts still come from
+    // the unchanged home.
+    QCOMPARE(q.pixel(200, 10), 0xC0C0C0u);
+    QCOMPARE(q.pixel(10, 200), 0xC0C0C0u);
+    QCOMPARE(q.pixel(100, 10), 0u);
+    QCOMPARE(q.form->graph->centralx_txt->text(), QStringLiteral("0.5"));
+    QCOMPARE(q.form->graph->centraly_txt->text(), QStringLiteral("0.5"));
+    // The stored samples cover x from -0.5 to 1.5: x = 1 (y = 1) is at (400, 0).
+    QCOMPARE(q.pixel(399, 1), 0xFF0000u);
+}
+
+void RescaleTest::doublingWidthDoublesHorizontalScale() {
+    Quint q;
+    const QSize outer = q.form->outer_size();
+    set_outer_size(*q.form, QSize(outer.width() * 2, outer.height()));
+    background_click(*q.form);
+    QCOMPARE(q.form->graph->W(), 800.0);
+    QCOMPARE(q.form->graph->H(), 400.0);
+    QCOMPARE(q.form->graph->Picture1->image().size(), QSize(800, 400));
+    QCOMPARE(q.form->graph->view.origin_x, 400.0);
+    // At start-up home is (200, 200): with W = 800 the X readout reads 0.5.
+    QCOMPARE(q.form->graph->centralx_txt->text(), QStringLiteral("0.5"));
+    QCOMPARE(q.form->graph->centraly_txt->text(), QStringLiteral("0"));
+    // One function unit: 400 pixels across, 200 up.
+    QCOMPARE(q.form->graph->view.map_x(1, q.form->graph->W()) - q.form->graph->view.map_x(0, 800), 400.0);
+    QCOMPARE(q.form->graph->view.map_y(0, 400) - q.form->graph->view.map_y(1, 400), 200.0);
+    QCOMPARE(q.form->coef_txt[3]->geometry(), QRect(832, 304, 114, 33));
+}
+
+void RescaleTest::shrinkThenRestore() {
+    Quint q;
+    const auto before = geometries(*q.form);
+    const QSize outer = q.form->outer_size();
+    set_outer_size(*q.form, QSize(outer.width() * 2 / 3, outer.height() * 3 / 5));
+    background_click(*q.form);
+    QVERIFY(geometries(*q.form) != before);
+    set_outer_size(*q.form, outer);
+    background_click(*q.form);
+    QCOMPARE(geometries(*q.form), before);
+}
+
+void RescaleTest::randomSequenceKeepsControls() {
+    Quint q;
+    QRandomGenerator rng(20261222);
+    const QSize outer = q.form->outer_size();
+    for (int i = 0; i < 60; ++i) {
+        const QSize next(rng.bounded(120, 1600), rng.bounded(100, 1200));
+        set_outer_size(*q.form, next);
+        // The click lands wherever the background is now: the window's corner.
+        q.form->form_click();
+        for (QWidget* c : q.form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(c->width() >= 1 && c->height() >= 1, qPrintable(c->objectName()));
+    }
+    set_outer_size(*q.form, outer);
+    q.form->form_click();
+    QCOMPARE(q.form->go_btn->geometry(), QRect(504, 224, 33, 233));
+    QCOMPARE(q.form->graph->Picture1->geometry(), QRect(0, 0, 400, 400));
+}
+
+void RescaleTest::nestplotRescales() {
+#ifdef TAVOLAN_HAVE_NESTPLOT
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        auto app = std::make_unique<nest::NestplotApp>();
+        app->set_end_action([] {});
+        nest::Form1& form = app->start();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.go_btn_click();
+        const auto before = geometries(form);
+        const QSize outer = form.outer_size();
+        set_outer_size(form, QSize(outer.width() * 3 / 2, outer.height() * 3 / 2));
+        background_click(form);
+        QCOMPARE(form.graph->Picture1->geometry().size(), QSize(600, 600));
+        QCOMPARE(form.graph->Picture1->image().size(), QSize(600, 600));
+        // The whole surface is drawable: the y axis reaches the bottom row.
+        QCOMPARE(form.graph->Picture1->image().pixel(300, 599) & 0xFFFFFF, 0xC0C0C0u);
+        set_outer_size(form, outer);
+        background_click(form);
+        QCOMPARE(geometries(form), before);
+    }
+    QDir::setCurrent(old);
+#else
+    QSKIP("nestplot is not built");
+#endif
+}
+
+QTEST_MAIN(RescaleTest)
+#include "tst_rescale.moc"
