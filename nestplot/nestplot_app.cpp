@@ -45,6 +45,7 @@ NestplotApp::NestplotApp()
 }
 
 NestplotApp::~NestplotApp() {
+    shutting_down();
     // Windows go before the objects they reach.
     tuner.reset();
 }

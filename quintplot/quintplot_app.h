@@ -2,7 +2,11 @@
 // quintplot as one object: its windows and what ends it.
 
 #include "form1.h"
+#include "colortune_form.h"
 #include "program.h"
+#include "tuner_host.h"
+
+#include <memory>
 
 namespace tavolan::quint {
 
@@ -17,6 +21,8 @@ public:
     void show_tuner();
 
     WindowHandle<Form1> form1;
+    std::unique_ptr<TunerHost> tuner_host;
+    WindowHandle<colortune_form> tuner;
 
 protected:
     void unload_all() override;

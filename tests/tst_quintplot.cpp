@@ -1,5 +1,6 @@
 // quintplot: formula texts, the coefficient check and the main window driven
 // by real key and mouse events.
+#include "colortune_form.h"
 #include "polynomial.h"
 #include "quintplot_app.h"
 
@@ -56,6 +57,10 @@ private slots:
     void originOutsideRemovesBothAxes();
     void exitEndsProgram();
     void realMessageBox();
+    void tunerBackgroundClearsSurface();
+    void tunerCurveColourShowsAtNextGo();
+    void tunerFontReachesBothFormulaBoxes();
+    void exitLeavesTunerOpen();
 };
 
 void QuintplotTest::formulaTexts_data() {
@@ -251,6 +256,82 @@ void QuintplotTest::realMessageBox() {
     form.coef_txt_lostfocus(0);
     QCOMPARE(seen, QStringLiteral(" 0乗項の係数の値は-100から100までです。"));
     QCOMPARE(form.coef_txt[0]->text(), QStringLiteral("0"));
+}
+
+namespace {
+
+colortune_form& open_tuner(Fixture& f) {
+    QTest::mouseClick(f.form->color_btn, Qt::LeftButton);
+    colortune_form* t = f.app->tuner.peek();
+    if (!t || !t->isVisible() || t->parentWidget()) qFatal("the tuner did not open as its own window");
+    return *t;
+}
+
+// Mixes blue 1, green 0, red 255 (BBGGRR 0x0100FF) on the bars.
+void mix(colortune_form& t) {
+    t.blue_hbar->setValue(1);
+    t.green_hbar->setValue(0);
+    t.red_hbar->setValue(255);
+}
+
+}  // namespace
+
+void QuintplotTest::tunerBackgroundClearsSurface() {
+    Fixture f;
+    f.click_go();
+    colortune_form& t = open_tuner(f);
+    mix(t);
+    t.List1->write_index(2);
+    QTest::mouseClick(t.go_btn, Qt::LeftButton);
+    QCOMPARE(f.form->graph->Picture1->back_colour(), Colour(0x0100FF));
+    // Cleared to the colour: no axes, no curves until the next plot.
+    for (QPoint p : {QPoint(200, 10), QPoint(301, 175), QPoint(5, 5)}) QCOMPARE(f.pixel(p.x(), p.y()), 0xFF0001u);
+    QVERIFY(f.warnings.isEmpty());
+}
+
+void QuintplotTest::tunerCurveColourShowsAtNextGo() {
+    Fixture f;
+    colortune_form& t = open_tuner(f);
+    mix(t);
+    t.List1->write_index(0);
+    QTest::mouseClick(t.go_btn, Qt::LeftButton);
+    QCOMPARE(f.form->functioncurve_color, float(0x0100FF));
+    QCOMPARE(f.pixel(301, 175), kBlack);  // nothing is drawn by the apply
+    f.click_go();
+    QCOMPARE(f.pixel(301, 175), 0xFF0001u);
+    QCOMPARE(f.pixel(300, 49), kYellow);  // the derivative keeps its colour
+}
+
+void QuintplotTest::tunerFontReachesBothFormulaBoxes() {
+    Fixture f;
+    colortune_form& t = open_tuner(f);
+    t.fontsize_txt->setText(QStringLiteral("20.6"));
+    t.List1->write_index(3);
+    QTest::mouseClick(t.go_btn, Qt::LeftButton);
+    for (TextBox* box : {f.form->Displayequation_txt, f.form->deff_txt}) {
+        QCOMPARE(box->font().family(), QStringLiteral("ＭＳ ゴシック"));
+        QCOMPARE(box->font().pointSizeF(), 20.6);
+    }
+}
+
+void QuintplotTest::exitLeavesTunerOpen() {
+    Fixture f;
+    colortune_form& t = open_tuner(f);
+    QTest::mouseClick(f.form->exit_btn, Qt::LeftButton);
+    QVERIFY(!f.app->form1.is_loaded());
+    QVERIFY(!f.app->ended());
+    QVERIFY(t.isVisible());
+    // An apply now has no main window to change and brings none back.
+    for (int target = -1; target < 4; ++target) {
+        t.List1->write_index(target);
+        t.go_btn_click();
+    }
+    QVERIFY(!f.app->form1.is_loaded());
+    t.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t));
+    QTest::keyClick(t.List1, Qt::Key_Escape);
+    QVERIFY(!f.app->tuner.is_loaded());
+    QVERIFY(f.app->ended());
 }
 
 QTEST_MAIN(QuintplotTest)

@@ -47,7 +47,7 @@ void Program::window_unloaded() { check_end(); }
 void Program::window_hidden() { check_end(); }
 
 void Program::check_end() {
-    if (ended_ || checking_) return;
+    if (ended_ || checking_ || shutting_down_) return;
     bool any_loaded = false;
     bool any_visible = false;
     for (const WindowHandleBase* h : handles_) {

@@ -56,7 +56,10 @@ class WindowHandle final : public WindowHandleBase {
 public:
     using Factory = std::function<W*()>;
     WindowHandle(Program& program, Factory factory);
-    ~WindowHandle() override { destroy_now(); }
+    ~WindowHandle() override {
+        program_.unregister_handle(this);
+        destroy_now();
+    }
 
     // Loads the window when it is not loaded: constructs it, then runs its
     // load handler. The handle counts it as loaded before the load handler
@@ -101,6 +104,7 @@ public:
 
     // Called by the handles and windows.
     void register_handle(WindowHandleBase* handle) { handles_.push_back(handle); }
+    void unregister_handle(WindowHandleBase* handle) { std::erase(handles_, handle); }
     void window_unloaded();
     void window_hidden();
 
@@ -110,6 +114,10 @@ public:
     void set_end_action(std::function<void()> action) { end_action_ = std::move(action); }
 
 protected:
+    // Called first by the program's destructor: windows destroyed with the
+    // program end nothing and reach nothing.
+    void shutting_down() { shutting_down_ = true; }
+
     // Unloads every window in the program's own order; called when no window
     // can be seen any more.
     virtual void unload_all() = 0;
@@ -122,6 +130,7 @@ private:
     std::function<void()> end_action_;
     bool ended_ = false;
     bool checking_ = false;
+    bool shutting_down_ = false;
 };
 
 template <class W>
