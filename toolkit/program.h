@@ -56,10 +56,7 @@ class WindowHandle final : public WindowHandleBase {
 public:
     using Factory = std::function<W*()>;
     WindowHandle(Program& program, Factory factory);
-    ~WindowHandle() override {
-        program_.unregister_handle(this);
-        destroy_now();
-    }
+    ~WindowHandle() override;
 
     // Loads the window when it is not loaded: constructs it, then runs its
     // load handler. The handle counts it as loaded before the load handler
@@ -137,6 +134,12 @@ template <class W>
 WindowHandle<W>::WindowHandle(Program& program, Factory factory)
     : program_(program), factory_(std::move(factory)) {
     program_.register_handle(this);
+}
+
+template <class W>
+WindowHandle<W>::~WindowHandle() {
+    program_.unregister_handle(this);
+    destroy_now();
 }
 
 template <class W>

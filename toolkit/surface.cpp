@@ -37,10 +37,13 @@ void Surface::clear() {
 
 void Surface::circle(float x, float y, Colour c) {
     sync();
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    const float fx = std::floor(x), fy = std::floor(y);
-    if (fx < -2 || fy < -2 || fx > float(width_) + 1 || fy > float(height_) + 1) return;
-    const int cx = int(fx), cy = int(fy);
+    // floor(x) < -2 exactly when x < -2, and floor(x) > width + 1 exactly when
+    // x >= width + 2; NaN fails both tests. In between, truncation corrected
+    // downwards is floor, without a call into the maths library.
+    if (!(x >= -2.0f && x < float(width_ + 2) && y >= -2.0f && y < float(height_ + 2))) return;
+    int cx = int(x), cy = int(y);
+    if (float(cx) > x) --cx;
+    if (float(cy) > y) --cy;
     const QRgb rgb = to_qrgb(c);
     if (cx >= 1 && cy >= 1 && cx + 1 < width_ && cy + 1 < height_) {
         // Inside: write the three rows straight into the scan lines.
@@ -62,8 +65,16 @@ namespace {
 
 // Liang-Barsky clipping of a segment to [lo_x, hi_x] x [lo_y, hi_y].
 bool clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y, double hi_x, double hi_y) {
-    double t0 = 0, t1 = 1;
     const double dx = x2 - x1, dy = y2 - y1;
+    if (x1 >= lo_x && x1 <= hi_x && y1 >= lo_y && y1 <= hi_y && x2 >= lo_x && x2 <= hi_x && y2 >= lo_y &&
+        y2 <= hi_y) {
+        // Both ends inside: the loop below would end with t0 = 0 and t1 = 1;
+        // the same sums without its four divisions.
+        x2 = x1 + dx;
+        y2 = y1 + dy;
+        return true;
+    }
+    double t0 = 0, t1 = 1;
     const double p[4] = {-dx, dx, -dy, dy};
     const double q[4] = {x1 - lo_x, hi_x - x1, y1 - lo_y, hi_y - y1};
     for (int i = 0; i < 4; ++i) {
@@ -113,21 +124,18 @@ void Surface::line(float fx1, float fy1, float fx2, float fy2, Colour c) {
     }
 }
 
-void Surface::touch(int left, int top, int right, int bottom) {
-    const QRect r = QRect(QPoint(left, top), QPoint(right, bottom)).intersected(image_.rect());
-    if (r.isEmpty()) return;
-    dirty_ = dirty_.united(r);
-    if (!flush_pending_) {
-        // One repaint for a whole plot pass instead of one per dot.
-        flush_pending_ = true;
-        QMetaObject::invokeMethod(this, &Surface::flush, Qt::QueuedConnection);
-    }
+void Surface::schedule_flush() {
+    // One repaint for a whole plot pass instead of one per dot.
+    flush_pending_ = true;
+    QMetaObject::invokeMethod(this, &Surface::flush, Qt::QueuedConnection);
 }
 
 void Surface::flush() {
     flush_pending_ = false;
-    if (!dirty_.isEmpty()) update(dirty_);
-    dirty_ = QRect();
+    if (dirty_left_ <= dirty_right_)
+        update(QRect(QPoint(dirty_left_, dirty_top_), QPoint(dirty_right_, dirty_bottom_)));
+    dirty_left_ = dirty_top_ = 0;
+    dirty_right_ = dirty_bottom_ = -1;
 }
 
 void Surface::paintEvent(QPaintEvent* event) {

@@ -55,7 +55,25 @@ private:
         if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
             reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_)[x] = rgb;
     }
-    void touch(int left, int top, int right, int bottom);
+    // Marks pixels for the next repaint. Plain integers rather than QRect:
+    // a plot pass touches 40000 small areas, and this runs for every one.
+    void touch(int left, int top, int right, int bottom) {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, width_ - 1);
+        bottom = std::min(bottom, height_ - 1);
+        if (left > right || top > bottom) return;
+        if (dirty_left_ > dirty_right_) {
+            dirty_left_ = left, dirty_top_ = top, dirty_right_ = right, dirty_bottom_ = bottom;
+        } else {
+            dirty_left_ = std::min(dirty_left_, left);
+            dirty_top_ = std::min(dirty_top_, top);
+            dirty_right_ = std::max(dirty_right_, right);
+            dirty_bottom_ = std::max(dirty_bottom_, bottom);
+        }
+        if (!flush_pending_) schedule_flush();
+    }
+    void schedule_flush();
     void flush();
     void bind();
     // The image follows the control's size, also while it is hidden (Qt delays
@@ -72,7 +90,7 @@ private:
     Colour back_ = 0;
     Colour fore_ = 0;
     int draw_width_ = 1;
-    QRect dirty_;
+    int dirty_left_ = 0, dirty_top_ = 0, dirty_right_ = -1, dirty_bottom_ = -1;  // empty while right < left
     bool flush_pending_ = false;
 };
 

@@ -1,0 +1,1 @@
+tavolan_test(tst_tuner LIBS tavolan_tuner)
