@@ -110,9 +110,9 @@ void con_frm::initialize() {
 }
 
 void con_frm::sync_slot(int index) {
-    model.slots[index].kind = f8lst[index]->currentRow();
+    model.slot[index].kind = f8lst[index]->currentRow();
     const QByteArray text = n8txt[index]->text().toUtf8();
-    model.slots[index].constant_text.assign(text.constData(), size_t(text.size()));
+    model.slot[index].constant_text.assign(text.constData(), size_t(text.size()));
 }
 
 void con_frm::sync_operator(int index) {

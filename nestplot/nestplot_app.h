@@ -3,18 +3,15 @@
 // the settings file that links the tuner, the main window and the equation
 // window.
 
+#include "colortune_form.h"
 #include "con_frm.h"
 #include "equ_frm.h"
 #include "form1.h"
 #include "program.h"
+#include "tuner_host.h"
 
 #include <filesystem>
 #include <memory>
-
-namespace tavolan {
-class colortune_form;
-class TunerHost;
-}
 
 namespace tavolan::nest {
 

@@ -115,7 +115,7 @@ bool loadcolortext(const std::filesystem::path& file, SettingsSink& sink) {
     std::string pending;
     for (;;) {
         const ssize_t n = ::read(in.fd, buf.data(), buf.size());
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
         std::string_view chunk(buf.data(), size_t(n));

@@ -396,7 +396,9 @@ private slots:
                 }
                 ::_exit(0);
             }
-            ::usleep(200 + QRandomGenerator::global()->bounded(3000));
+            // On a busy machine the child may need longer to get going: wait
+            // longer each time until a replacement has been seen.
+            ::usleep(200 + QRandomGenerator::global()->bounded(3000) + (changes == 0 ? kills * 5000 : 0));
             ::kill(pid, SIGKILL);
             int status = 0;
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -39,16 +39,22 @@ struct Scanner {
 };
 
 double read_hex(Scanner& s) {
-    double value = 0;
-    bool any = false;
+    // Collect the digits, then convert once: adding digit by digit in a double
+    // would round at every step once the value passes 53 bits.
+    std::string digits;
     while (!s.at_end()) {
-        const int d = hex_value(s.peek());
-        if (d < 0) break;
-        value = value * 16 + d;
-        any = true;
+        const char c = s.peek();
+        if (hex_value(c) < 0) break;
+        if (!(digits.empty() && c == '0')) digits.push_back(c);
         s.take();
     }
-    return any ? value : 0.0;
+    if (digits.empty()) return 0.0;
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                           std::chars_format::hex);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) return std::numeric_limits<double>::infinity();
+    return ec == std::errc() ? value : 0.0;
 }
 
 // The clean token holds the mantissa digits without blanks; long mantissas keep

@@ -35,29 +35,18 @@ void Surface::clear() {
     touch(0, 0, width_ - 1, height_ - 1);
 }
 
-void Surface::circle(float x, float y, Colour c) {
-    sync();
+void Surface::circle_at_edge(float x, float y, Colour c) {
     // floor(x) < -2 exactly when x < -2, and floor(x) > width + 1 exactly when
     // x >= width + 2; NaN fails both tests. In between, truncation corrected
-    // downwards is floor, without a call into the maths library.
+    // downwards is floor.
     if (!(x >= -2.0f && x < float(width_ + 2) && y >= -2.0f && y < float(height_ + 2))) return;
     int cx = int(x), cy = int(y);
     if (float(cx) > x) --cx;
     if (float(cy) > y) --cy;
     const QRgb rgb = to_qrgb(c);
-    if (cx >= 1 && cy >= 1 && cx + 1 < width_ && cy + 1 < height_) {
-        // Inside: write the three rows straight into the scan lines.
-        QRgb* up = reinterpret_cast<QRgb*>(bits_ + qsizetype(cy - 1) * stride_) + cx;
-        QRgb* mid = reinterpret_cast<QRgb*>(bits_ + qsizetype(cy) * stride_) + cx;
-        QRgb* down = reinterpret_cast<QRgb*>(bits_ + qsizetype(cy + 1) * stride_) + cx;
-        up[-1] = up[0] = up[1] = rgb;
-        mid[-1] = mid[1] = rgb;
-        down[-1] = down[0] = down[1] = rgb;
-    } else {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (dx || dy) put(cx + dx, cy + dy, rgb);
-    }
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) put(cx + dx, cy + dy, rgb);
     touch(cx - 1, cy - 1, cx + 1, cy + 1);
 }
 
@@ -65,16 +54,8 @@ namespace {
 
 // Liang-Barsky clipping of a segment to [lo_x, hi_x] x [lo_y, hi_y].
 bool clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y, double hi_x, double hi_y) {
-    const double dx = x2 - x1, dy = y2 - y1;
-    if (x1 >= lo_x && x1 <= hi_x && y1 >= lo_y && y1 <= hi_y && x2 >= lo_x && x2 <= hi_x && y2 >= lo_y &&
-        y2 <= hi_y) {
-        // Both ends inside: the loop below would end with t0 = 0 and t1 = 1;
-        // the same sums without its four divisions.
-        x2 = x1 + dx;
-        y2 = y1 + dy;
-        return true;
-    }
     double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
     const double p[4] = {-dx, dx, -dy, dy};
     const double q[4] = {x1 - lo_x, hi_x - x1, y1 - lo_y, hi_y - y1};
     for (int i = 0; i < 4; ++i) {
@@ -97,31 +78,14 @@ bool clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo
 
 }  // namespace
 
-void Surface::line(float fx1, float fy1, float fx2, float fy2, Colour c) {
-    sync();
+void Surface::line_clipped(float fx1, float fy1, float fx2, float fy2, Colour c) {
     double x1 = fx1, y1 = fy1, x2 = fx2, y2 = fy2;
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
     if (!clip(x1, y1, x2, y2, 0, 0, width_ - 1e-9, height_ - 1e-9)) return;
-    int ax = int(std::floor(x1)), ay = int(std::floor(y1));
-    const int bx = int(std::floor(x2)), by = int(std::floor(y2));
-    const QRgb rgb = to_qrgb(c);
-    const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
-    const int dy = -std::abs(by - ay), sy = ay < by ? 1 : -1;
+    const int ax = floor_int(x1), ay = floor_int(y1);
+    const int bx = floor_int(x2), by = floor_int(y2);
     touch(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
-    int err = dx + dy;
-    for (;;) {
-        put(ax, ay, rgb);
-        if (ax == bx && ay == by) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            ax += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            ay += sy;
-        }
-    }
+    bresenham(ax, ay, bx, by, to_qrgb(c));
 }
 
 void Surface::schedule_flush() {
@@ -134,8 +98,8 @@ void Surface::flush() {
     flush_pending_ = false;
     if (dirty_left_ <= dirty_right_)
         update(QRect(QPoint(dirty_left_, dirty_top_), QPoint(dirty_right_, dirty_bottom_)));
-    dirty_left_ = dirty_top_ = 0;
-    dirty_right_ = dirty_bottom_ = -1;
+    dirty_left_ = dirty_top_ = kNoDirt;
+    dirty_right_ = dirty_bottom_ = -kNoDirt;
 }
 
 void Surface::paintEvent(QPaintEvent* event) {

@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 namespace tavolan {
 
@@ -32,10 +34,51 @@ public:
     void clear();
     // Outlined circle of radius 1 around (x, y): the eight pixels around the
     // centre pixel, which is the one holding (x, y).
-    void circle(float x, float y, Colour c);
+    void circle(float x, float y, Colour c) {
+        sync();
+        // A ring wholly on the image, the plot pass's usual case, is written
+        // here; floor(x) is then x truncated, as x >= 1.
+        if (x >= 1.0f && y >= 1.0f && x < float(width_ - 1) && y < float(height_ - 1)) {
+            ring(int(x), int(y), to_qrgb(c));
+        } else {
+            circle_at_edge(x, y, c);
+        }
+    }
+    // circle() at whole pixel coordinates, which nestplot's plot pass has.
+    void circle_at(int cx, int cy, Colour c) {
+        sync();
+        if (cx >= 1 && cy >= 1 && cx + 1 < width_ && cy + 1 < height_) ring(cx, cy, to_qrgb(c));
+        else circle_at_edge(float(cx), float(cy), c);
+    }
     // Straight line between two points, both ends included, clipped to the
     // surface.
-    void line(float x1, float y1, float x2, float y2, Colour c);
+    void line(float x1, float y1, float x2, float y2, Colour c) {
+        sync();
+        // Both ends on the image (NaN and infinities are not): no clipping.
+        // A float below the width is also at most width - 1e-9, the clipping
+        // edge, and the far end is computed as the clipping would leave it.
+        const float w = float(width_), h = float(height_);
+        if (x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0 && x1 < w && y1 < h && x2 < w && y2 < h) {
+            const double dx = double(x2) - double(x1), dy = double(y2) - double(y1);
+            const int ax = int(x1), ay = int(y1);
+            const int bx = floor_int(double(x1) + dx), by = floor_int(double(y1) + dy);
+            touch_inside(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
+            bresenham(ax, ay, bx, by, to_qrgb(c));
+        } else {
+            line_clipped(x1, y1, x2, y2, c);
+        }
+    }
+    // line() between whole pixel coordinates.
+    void line_between(int x1, int y1, int x2, int y2, Colour c) {
+        sync();
+        if (unsigned(x1) < unsigned(width_) && unsigned(x2) < unsigned(width_) && unsigned(y1) < unsigned(height_) &&
+            unsigned(y2) < unsigned(height_)) {
+            touch_inside(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+            bresenham(x1, y1, x2, y2, to_qrgb(c));
+        } else {
+            line_clipped(float(x1), float(y1), float(x2), float(y2), c);
+        }
+    }
 
     const QImage& image() const {
         sync();
@@ -51,6 +94,42 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // floor of a value that fits an int, without a call into the maths library.
+    static int floor_int(double v) {
+        const int i = int(v);
+        return double(i) > v ? i - 1 : i;
+    }
+    // The eight pixels around (cx, cy), all on the image.
+    void ring(int cx, int cy, QRgb rgb) {
+        QRgb* up = reinterpret_cast<QRgb*>(bits_ + qsizetype(cy - 1) * stride_) + cx;
+        QRgb* mid = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(up) + stride_);
+        QRgb* down = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(mid) + stride_);
+        up[-1] = up[0] = up[1] = rgb;
+        mid[-1] = mid[1] = rgb;
+        down[-1] = down[0] = down[1] = rgb;
+        touch_inside(cx - 1, cy - 1, cx + 1, cy + 1);
+    }
+    void circle_at_edge(float x, float y, Colour c);
+    void line_clipped(float x1, float y1, float x2, float y2, Colour c);
+    // From a to b, both ends included.
+    void bresenham(int ax, int ay, int bx, int by, QRgb rgb) {
+        const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
+        const int dy = -std::abs(by - ay), sy = ay < by ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            put(ax, ay, rgb);
+            if (ax == bx && ay == by) break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                ax += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                ay += sy;
+            }
+        }
+    }
     void put(int x, int y, QRgb rgb) {
         if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
             reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_)[x] = rgb;
@@ -63,14 +142,14 @@ private:
         right = std::min(right, width_ - 1);
         bottom = std::min(bottom, height_ - 1);
         if (left > right || top > bottom) return;
-        if (dirty_left_ > dirty_right_) {
-            dirty_left_ = left, dirty_top_ = top, dirty_right_ = right, dirty_bottom_ = bottom;
-        } else {
-            dirty_left_ = std::min(dirty_left_, left);
-            dirty_top_ = std::min(dirty_top_, top);
-            dirty_right_ = std::max(dirty_right_, right);
-            dirty_bottom_ = std::max(dirty_bottom_, bottom);
-        }
+        touch_inside(left, top, right, bottom);
+    }
+    // The same for an area known to lie on the image.
+    void touch_inside(int left, int top, int right, int bottom) {
+        dirty_left_ = std::min(dirty_left_, left);
+        dirty_top_ = std::min(dirty_top_, top);
+        dirty_right_ = std::max(dirty_right_, right);
+        dirty_bottom_ = std::max(dirty_bottom_, bottom);
         if (!flush_pending_) schedule_flush();
     }
     void schedule_flush();
@@ -90,7 +169,9 @@ private:
     Colour back_ = 0;
     Colour fore_ = 0;
     int draw_width_ = 1;
-    int dirty_left_ = 0, dirty_top_ = 0, dirty_right_ = -1, dirty_bottom_ = -1;  // empty while right < left
+    // Empty as the widest inverted area, so that a union is a plain min and max.
+    static constexpr int kNoDirt = std::numeric_limits<int>::max();
+    int dirty_left_ = kNoDirt, dirty_top_ = kNoDirt, dirty_right_ = -kNoDirt, dirty_bottom_ = -kNoDirt;
     bool flush_pending_ = false;
 };
 

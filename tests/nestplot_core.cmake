@@ -1,0 +1,1 @@
+tavolan_test(tst_nestplot_core LIBS nestplot_core)
