@@ -90,6 +90,8 @@ private slots:
     void settingsWhiteRoundTrips();
     void settingsWriteFailureIsTold();
     void settingsWithClosedEquationWindow();
+    void equationWindowBackgroundClick();
+    void closedEquationWindowComesBackHidden();
     void lineJoining();
     void tunerApplyRedrawsWithoutFrame();
 };
@@ -401,6 +403,40 @@ void NestplotTest::settingsWithClosedEquationWindow() {
     QVERIFY(!f.app->equ.peek()->isVisible());
     QCOMPARE(f.pixel(200, 10), 0u);
     QVERIFY(f.settings().endsWith(" equationfontsize= 21.75\r\n"));
+}
+
+void NestplotTest::equationWindowBackgroundClick() {
+    Fixture f;
+    equ_frm& e = *f.app->equ.peek();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    const QPoint background(4, 211);  // below the text box, inside the window
+    QTest::mouseClick(&e, Qt::LeftButton, {}, background);
+    QCOMPARE(e.equ_txt->geometry(), QRect(8, 8, 297, 201));
+    const QSize frame = e.outer_size() - e.size();
+    const QSize outer = e.outer_size();
+    e.resize(QSize(outer.width(), outer.height() * 3 / 2) - frame);
+    QTRY_COMPARE(e.outer_size().height(), outer.height() * 3 / 2);
+    QTest::mouseClick(&e, Qt::LeftButton, {}, background);
+    QCOMPARE(e.equ_txt->pos(), QPoint(8, 8));
+    QCOMPARE(e.equ_txt->width(), 297);
+    QCOMPARE(e.equ_txt->height(), int(std::lround(201.0 * (outer.height() * 3 / 2) / outer.height())));
+    const QRect once = e.equ_txt->geometry();
+    QTest::mouseClick(&e, Qt::LeftButton, {}, background);
+    QCOMPARE(e.equ_txt->geometry(), once);
+}
+
+void NestplotTest::closedEquationWindowComesBackHidden() {
+    Fixture f("mainfunctioncolor= 65280\r\n", true);
+    f.app->equ.peek()->close();
+    QVERIFY(!f.app->equ.is_loaded());
+    f.main().mainfunctioncurve_color = 255;
+    // The next edit in the panel loads it again without showing it; its load
+    // reads the settings file again.
+    f.panel().n8txt[1]->write(QStringLiteral("3"));
+    QVERIFY(f.app->equ.is_loaded());
+    QVERIFY(!f.app->equ.peek()->isVisible());
+    QVERIFY(f.app->equ.peek()->equ_txt->toPlainText().contains(QStringLiteral("(((3))+(0))")));
+    QCOMPARE(f.main().mainfunctioncurve_color, 65280.0f);
 }
 
 void NestplotTest::lineJoining() {

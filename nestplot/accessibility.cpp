@@ -1,0 +1,51 @@
+#include "accessibility.h"
+
+#include "con_frm.h"
+#include "equ_frm.h"
+#include "form1.h"
+#include "graph_extras.h"
+#include "nestplot_app.h"
+
+namespace tavolan::nest {
+
+void install_accessibility(Form1& form, NestplotApp& app) {
+    form.go_btn->setAccessibleName(QStringLiteral("実行"));
+    form.exit_btn->setAccessibleName(QStringLiteral("終了"));
+    form.color_btn->setAccessibleName(QStringLiteral("色調整"));
+    form.callequfixbtn->setAccessibleName(QStringLiteral("数式操作盤を呼ぶ"));
+    form.linechk->setAccessibleName(QStringLiteral("点を線で結ぶ"));
+    form.stepshsb->setAccessibleName(QStringLiteral("標本数"));
+    form.stepstxt->setAccessibleName(QStringLiteral("標本数の表示"));
+    form.title_lbl->setAccessibleName(QStringLiteral("題名 Tavolan Nestplot"));
+
+    if (GraphExtras* extras = graph_extras(*form.graph)) {
+        // The equation window shows the function the panel holds, which is the
+        // one a plot samples; it is not loaded just to describe the picture.
+        extras->set_formula([&app] {
+            const equ_frm* equ = app.equ.peek();
+            return equ ? equ->equ_txt->toPlainText().simplified() : QString();
+        });
+        extras->set_picture_name(QStringLiteral("nestplot.png"), false);
+    }
+}
+
+void install_accessibility(con_frm& form) {
+    for (int k = 1; k <= 8; ++k) {
+        form.f8lst[k]->setAccessibleName(QStringLiteral("関数 %1").arg(k));
+        form.n8txt[k]->setAccessibleName(QStringLiteral("定数 %1").arg(k));
+    }
+    // y = (g1 op1 g2) op4 (g3 op2 g4)
+    form.unilst[1]->setAccessibleName(QStringLiteral("演算子 g1 と g2"));
+    form.unilst[2]->setAccessibleName(QStringLiteral("演算子 g3 と g4"));
+    form.unilst[4]->setAccessibleName(QStringLiteral("演算子 前半と後半"));
+    for (QLabel* paren : form.Label1)
+        paren->setAccessibleName(paren->text() == QLatin1String("(") ? QStringLiteral("開き括弧")
+                                                                     : QStringLiteral("閉じ括弧"));
+    form.title_lbl->setAccessibleName(QStringLiteral("題名 Control Form 1.01"));
+    for (Button* go : form.go_btn) go->setAccessibleName(QStringLiteral("実行"));
+    for (Button* exit : form.exit_btn) exit->setAccessibleName(QStringLiteral("終了"));
+}
+
+void install_accessibility(equ_frm& form) { form.equ_txt->setAccessibleName(QStringLiteral("数式")); }
+
+}  // namespace tavolan::nest
