@@ -1,6 +1,7 @@
 #include "graph_view.h"
 
 #include "fonts.h"
+#include "graph_extras.h"
 #include "number_text.h"
 
 namespace tavolan {
@@ -36,6 +37,7 @@ GraphView::GraphView(QWidget* form, int zoom_bar_height) : QObject(form) {
     place(centraly_txt, 448, 160, 89, 33);
     centraly_txt->setFont(readout);
 
+    install_graph_extras(*this);  // before the handlers below: it must see a zoom change first
     connect(zoom_vsb, &QScrollBar::valueChanged, this, [this] { zoom_vsb_change(); });
     connect(Picture1, &Surface::mouse_down, this, &GraphView::picture1_mousedown);
 }

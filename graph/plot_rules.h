@@ -38,6 +38,14 @@ struct PenMarkers {
     int last_py[2] = {0, 0};
 };
 
+// A sink that also draws at whole pixel coordinates (the drawing surface)
+// gets nestplot's rounded dots and lines that way, as the same pixels.
+template <class Sink>
+concept WholePixelSink = requires(Sink& s, int i, Colour c) {
+    s.circle_at(i, i, c);
+    s.line_between(i, i, i, i, c);
+};
+
 // nestplot: the dot is rounded to a whole pixel (the half pixel is added a
 // second time), and with joining on, a line goes back to the curve's previous
 // dot unless that marker is 0, 0 or the sample's x*y is 0. A sample outside the
@@ -51,10 +59,18 @@ void nest_pixel_funcsub(Sink& sink, PenMarkers& pen, const Viewport& v, double w
     if (in_plot_window(px, py, w, h)) {
         const double qx = std::floor(px + 0.5);
         const double qy = std::floor(py + 0.5);
-        sink.circle(float(qx), float(qy), colour);
-        if (join && pen.last_px[mainordeff] != 0 && pen.last_py[mainordeff] != 0 && x * y != 0)
-            sink.line(float(qx), float(qy), float(pen.last_px[mainordeff]), float(pen.last_py[mainordeff]),
-                      colour);
+        const bool joined = join && pen.last_px[mainordeff] != 0 && pen.last_py[mainordeff] != 0 && x * y != 0;
+        if constexpr (WholePixelSink<Sink>) {
+            // Inside the plot window qx and qy are well within int range.
+            sink.circle_at(int(qx), int(qy), colour);
+            if (joined)
+                sink.line_between(int(qx), int(qy), int(pen.last_px[mainordeff]), pen.last_py[mainordeff], colour);
+        } else {
+            sink.circle(float(qx), float(qy), colour);
+            if (joined)
+                sink.line(float(qx), float(qy), float(pen.last_px[mainordeff]), float(pen.last_py[mainordeff]),
+                          colour);
+        }
         pen.last_px[mainordeff] = qx;
         pen.last_py[mainordeff] = int(qy);
     } else {

@@ -1,9 +1,8 @@
-#include "accessibility.h"
-
 #include "con_frm.h"
 #include "equ_frm.h"
 #include "form1.h"
 #include "graph_extras.h"
+#include "nest_accessibility.h"
 #include "nestplot_app.h"
 
 namespace tavolan::nest {
@@ -16,7 +15,6 @@ void install_accessibility(Form1& form, NestplotApp& app) {
     form.linechk->setAccessibleName(QStringLiteral("点を線で結ぶ"));
     form.stepshsb->setAccessibleName(QStringLiteral("標本数"));
     form.stepstxt->setAccessibleName(QStringLiteral("標本数の表示"));
-    form.title_lbl->setAccessibleName(QStringLiteral("題名 Tavolan Nestplot"));
 
     if (GraphExtras* extras = graph_extras(*form.graph)) {
         // The equation window shows the function the panel holds, which is the
@@ -41,11 +39,12 @@ void install_accessibility(con_frm& form) {
     for (QLabel* paren : form.Label1)
         paren->setAccessibleName(paren->text() == QLatin1String("(") ? QStringLiteral("開き括弧")
                                                                      : QStringLiteral("閉じ括弧"));
-    form.title_lbl->setAccessibleName(QStringLiteral("題名 Control Form 1.01"));
     for (Button* go : form.go_btn) go->setAccessibleName(QStringLiteral("実行"));
     for (Button* exit : form.exit_btn) exit->setAccessibleName(QStringLiteral("終了"));
 }
 
-void install_accessibility(equ_frm& form) { form.equ_txt->setAccessibleName(QStringLiteral("数式")); }
+void install_accessibility(equ_frm& form) {
+    form.equ_txt->setAccessibleName(QStringLiteral("数式"));
+}
 
 }  // namespace tavolan::nest

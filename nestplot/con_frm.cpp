@@ -1,3 +1,4 @@
+#include "nest_accessibility.h"
 #include "con_frm.h"
 
 #include "fonts.h"
@@ -83,6 +84,7 @@ con_frm::con_frm(NestplotApp& app) : Window(app), app_(app) {
                         unilst[4], f8lst[6], n8txt[6], f8lst[5], n8txt[5], unilst[2], f8lst[8], n8txt[8], f8lst[7],
                         n8txt[7], go_btn[1], exit_btn[3]};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    install_accessibility(*this);
 }
 
 void con_frm::form_load() {

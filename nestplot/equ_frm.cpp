@@ -1,3 +1,4 @@
+#include "nest_accessibility.h"
 #include "equ_frm.h"
 
 #include "fonts.h"
@@ -20,6 +21,7 @@ equ_frm::equ_frm(NestplotApp& app) : Window(app), app_(app) {
     equ_txt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     equ_txt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     equ_txt->setFont(make_font(kPGothic, 21.75));
+    install_accessibility(*this);
 }
 
 void equ_frm::form_load() {

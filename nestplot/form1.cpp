@@ -1,3 +1,4 @@
+#include "nest_accessibility.h"
 #include "form1.h"
 
 #include "fonts.h"
@@ -61,6 +62,7 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
                         graph->centraly_txt, graph->zoom_txt, color_btn, stepshsb,  stepstxt,
                         callequfixbtn, linechk};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    install_accessibility(*this, app);
 }
 
 void Form1::form_load() {

@@ -1,3 +1,4 @@
+#include "quint_accessibility.h"
 #include "form1.h"
 
 #include "fonts.h"
@@ -80,6 +81,7 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
     for (int i = 5; i >= 0; --i) layout.add(coef_lbl[i]);
     layout.add(graph->zoom_lbl);
     for (QLabel* l : {title_lbl, graph->zoom_lbl, graph->centralx_lbl, graph->centraly_lbl}) l->setFocusPolicy(Qt::NoFocus);
+    install_accessibility(*this);
 }
 
 void Form1::form_load() {

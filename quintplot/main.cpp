@@ -1,4 +1,5 @@
 #include "fonts.h"
+#include "program_icon.h"
 #include "quintplot_app.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     // The program decides itself when it ends, unloading its windows in order.
     QApplication::setQuitOnLastWindowClosed(false);
     tavolan::install_font_substitutions();
+    QApplication::setWindowIcon(tavolan::program_icon(QStringLiteral("quintplot")));
     tavolan::quint::QuintplotApp app;
     app.start();
     return QApplication::exec();

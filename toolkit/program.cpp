@@ -9,6 +9,13 @@ namespace tavolan {
 
 Window::Window(Program& program) : QWidget(nullptr), program_(program) {}
 
+Window::~Window() {
+    // The window's own part is gone by now, but its controls are deleted only
+    // after this (moving the focus as they go): none of them may reach the
+    // window's handlers any more.
+    for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
+
 void Window::set_client_size(int width, int height) { resize(width, height); }
 
 QSize Window::outer_size_of(QSize client) const {

@@ -19,6 +19,7 @@ class Window : public QWidget {
     Q_OBJECT
 public:
     explicit Window(Program& program);
+    ~Window() override;
     Program& program() const { return program_; }
 
     // Sets the client area to the given size in pixels.

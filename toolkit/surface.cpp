@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tavolan {
 
@@ -52,28 +53,44 @@ void Surface::circle_at_edge(float x, float y, Colour c) {
 
 namespace {
 
-// Liang-Barsky clipping of a segment to [lo_x, hi_x] x [lo_y, hi_y].
+// Cohen-Sutherland clipping of a segment to [lo_x, hi_x] x [lo_y, hi_y]. A
+// clipped end is put exactly on the boundary, so even ends far beyond the
+// surface (1e30) keep their position along it.
 bool clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y, double hi_x, double hi_y) {
-    double t0 = 0, t1 = 1;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - lo_x, hi_x - x1, y1 - lo_y, hi_y - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
+    auto code = [&](double x, double y) {
+        return (x < lo_x ? 1 : 0) | (x > hi_x ? 2 : 0) | (y < lo_y ? 4 : 0) | (y > hi_y ? 8 : 0);
+    };
+    int c1 = code(x1, y1), c2 = code(x2, y2);
+    for (int guard = 0; guard < 8; ++guard) {
+        if (!(c1 | c2)) return true;
+        if (c1 & c2) return false;
+        const int out = c1 ? c1 : c2;
+        double x, y;
+        if (out & 8) {
+            x = x1 + (x2 - x1) * ((hi_y - y1) / (y2 - y1));
+            y = hi_y;
+        } else if (out & 4) {
+            x = x1 + (x2 - x1) * ((lo_y - y1) / (y2 - y1));
+            y = lo_y;
+        } else if (out & 2) {
+            y = y1 + (y2 - y1) * ((hi_x - x1) / (x2 - x1));
+            x = hi_x;
         } else {
-            const double t = q[i] / p[i];
-            if (p[i] < 0) t0 = std::max(t0, t);
-            else t1 = std::min(t1, t);
-            if (t0 > t1) return false;
+            y = y1 + (y2 - y1) * ((lo_x - x1) / (x2 - x1));
+            x = lo_x;
+        }
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        if (out == c1) {
+            x1 = x;
+            y1 = y;
+            c1 = code(x1, y1);
+        } else {
+            x2 = x;
+            y2 = y;
+            c2 = code(x2, y2);
         }
     }
-    const double ox = x1, oy = y1;
-    x1 = ox + t0 * dx;
-    y1 = oy + t0 * dy;
-    x2 = ox + t1 * dx;
-    y2 = oy + t1 * dy;
-    return true;
+    return !(c1 | c2);
 }
 
 }  // namespace
@@ -118,14 +135,21 @@ void Surface::resizeEvent(QResizeEvent* event) {
     sync();
 }
 
+void Surface::refresh() {
+    if (width_ != scale_width() || height_ != scale_height()) grow();
+    else bits_ = image_.bits();  // detaches from a copy taken of image()
+    checked_width_ = width_;
+}
+
 void Surface::grow() {
     const QSize s(scale_width(), scale_height());
     QImage next(s, QImage::Format_RGB32);
     next.fill(to_qrgb(back_));
-    QPainter p(&next);
-    p.drawImage(0, 0, image_);
-    p.end();
-    image_ = next;
+    // Keep the drawing where both sizes overlap: row by row, as both images
+    // have the same format (no painter needed before the first paint).
+    const int w = std::min(next.width(), image_.width()), h = std::min(next.height(), image_.height());
+    for (int y = 0; y < h; ++y) std::memcpy(next.scanLine(y), image_.constScanLine(y), size_t(w) * sizeof(QRgb));
+    image_ = std::move(next);
     bind();
     update();
 }

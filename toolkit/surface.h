@@ -82,6 +82,9 @@ public:
 
     const QImage& image() const {
         sync();
+        // A copy taken of it would share the buffer that the drawing writes
+        // through a raw pointer: the next drawing takes a buffer of its own.
+        checked_width_ = -1;
         return image_;
     }
 
@@ -156,13 +159,16 @@ private:
     void flush();
     void bind();
     // The image follows the control's size, also while it is hidden (Qt delays
-    // the resize event of a hidden widget until it is shown).
+    // the resize event of a hidden widget until it is shown). One comparison
+    // on the drawing path: image() spoils checked_width_ to be called back.
     void sync() const {
-        if (width_ != scale_width() || height_ != scale_height()) const_cast<Surface*>(this)->grow();
+        if (checked_width_ != scale_width() || height_ != scale_height()) const_cast<Surface*>(this)->refresh();
     }
+    void refresh();
     void grow();
 
     mutable QImage image_;
+    mutable int checked_width_ = -1;  // width_ once bits_ is known to be ours alone
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0;

@@ -1,3 +1,4 @@
+#include "tuner_accessibility.h"
 #include "colortune_form.h"
 
 #include <QFocusEvent>
@@ -109,6 +110,7 @@ colortune_form::colortune_form(Program& program, TunerHost& host) : Window(progr
     });
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_X)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, &colortune_form::cancel_btn_click);
+    install_accessibility(*this);
 }
 
 void colortune_form::connect_colour_bar(ScrollBar* bar, void (colortune_form::*change)(),

@@ -1,0 +1,217 @@
+// nestplot's Go at 10000 samples (frame, store cleared, sampling pass through
+// the panel's function, plot pass), offscreen and without an event loop, for
+// the panel's default function and for an eight-slot function of non-trivial
+// kinds, each beside the same arithmetic written out directly in a loop.
+
+#include "bench_table.h"
+#include "catalogue.h"
+#include "fonts.h"
+#include "nestplot_app.h"
+#include "number_text.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace tavolan;
+
+namespace {
+
+struct SlotChoice {
+    int kind;
+    const char* text;
+};
+struct Model {
+    std::array<SlotChoice, 9> slot;  // 1..8
+    int op1, op2, op4;
+};
+
+// The panel's start-up choices: y = (1 + 0) / (0.5 + 0.5).
+constexpr Model kDefault = {{{{0, ""}, {0, "1"}, {1, "1"}, {0, "0"}, {0, "0"}, {0, "0.5"}, {0, "0.5"}, {0, "0.5"},
+                              {0, "0.5"}}},
+                            0, 0, 3};
+// y = ((x + 0.5)^3 * e^(sin x)) / (cosh 2x - log10 |x|^0.5): powers, sine,
+// the e^x and hyperbolic powers, and logarithms in one function.
+constexpr Model kEightSlots = {{{{0, ""}, {2, "0.5"}, {6, "3"}, {12, "1"}, {9, "1"}, {4, "2"}, {19, "1"}, {7, "0.5"},
+                                 {10, "10"}}},
+                               2, 1, 3};
+
+nest::NestplotApp* app = nullptr;
+int warnings = 0;
+
+// Sets the function as a user would: each constant typed, each kind and
+// operator clicked, then the steps bar to 4 (10000 samples).
+void set_through_panel(const Model& m) {
+    nest::con_frm& con = app->con.get();
+    for (int k = 1; k <= 8; ++k) {
+        con.n8txt[k]->write(QString::fromLatin1(m.slot[k].text));
+        con.f8lst[k]->write_index(m.slot[k].kind);
+    }
+    con.unilst[1]->write_index(m.op1);
+    con.unilst[2]->write_index(m.op2);
+    con.unilst[4]->write_index(m.op4);
+    app->form1.get().stepshsb->setValue(4);
+}
+
+// gf written out: every slot's constant parsed at every evaluation, e^x as a
+// power of 2.718282, nothing cached; the same operations in the same order as
+// the catalogue, so that the results are the same to the last bit.
+struct DirectFunction {
+    std::array<int, 9> kind{};
+    std::array<std::string, 9> text{};
+    int op1 = 0, op2 = 0, op4 = 0;
+
+    explicit DirectFunction(const Model& m) {
+        for (int k = 1; k <= 8; ++k) kind[k] = m.slot[k].kind, text[k] = m.slot[k].text;
+        op1 = m.op1, op2 = m.op2, op4 = m.op4;
+    }
+
+    static double slot_value(int kind, double n, double x) {
+        constexpr double pi = 3.141592, e = 2.718282;
+        switch (kind) {
+            case 0: return n;
+            case 1: return x;
+            case 2: return x + n;
+            case 3: return x - n;
+            case 4: return n * x;
+            case 5: return n == 0 ? 0.0 : x / n;
+            case 6: return std::pow(x, n);
+            case 7: return n == 0 ? 0.0 : std::pow(std::fabs(x), n);
+            case 8: return std::pow(n, x);
+            case 9: return std::pow(e, x);
+            case 10: return x == 0 || n == 0 ? 0.0 : std::log(std::fabs(x)) / std::log(std::fabs(n));
+            case 11: return x == 0 ? 0.0 : std::log(std::fabs(x));
+            case 12: return std::sin(x);
+            case 13: return std::cos(x);
+            case 14: {
+                const double s = std::sin(x);
+                return s == 0 ? 0.0 : 1 / s;
+            }
+            case 15: {
+                const double c = std::cos(x);
+                return c == 0 ? 0.0 : 1 / c;
+            }
+            case 16: {
+                const double q = (x - pi / 2) / pi;
+                return std::floor(q) == q ? 0.0 : std::tan(x);
+            }
+            case 17: {
+                const double q = x / pi;
+                return std::floor(q) == q ? 0.0 : 1 / std::tan(x);
+            }
+            case 18: return (std::pow(e, x) - std::pow(e, -x)) / 2;
+            case 19: return (std::pow(e, x) + std::pow(e, -x)) / 2;
+            case 20: {
+                const double a = std::pow(e, x), b = std::pow(e, -x);
+                return (a - b) / (a + b);
+            }
+            case 21: {
+                if (x == 0) return 0.0;
+                const double a = std::pow(e, x), b = std::pow(e, -x);
+                return (a + b) / (a - b);
+            }
+        }
+        return 0.0;
+    }
+    static double combine(int op, double l, double r) {
+        switch (op) {
+            case 0: return l + r;
+            case 1: return l - r;
+            case 2: return l * r;
+            case 3: return r == 0 ? 0.0 : l / r;
+        }
+        return 0.0;
+    }
+    double pair(int j, double x) const {
+        const double u = slot_value(kind[2 * j - 1], parse_number(text[2 * j - 1]), x);
+        return slot_value(kind[2 * j], parse_number(text[2 * j]), u);
+    }
+    double at(double x) const {
+        const double g1 = pair(1, x), g2 = pair(2, x), g3 = pair(3, x), g4 = pair(4, x);
+        return combine(op4, combine(op1, g1, g2), combine(op2, g3, g4));
+    }
+};
+
+// The sampling pass's loop around gf: x accumulated, the chord's slope.
+void direct_pass(const DirectFunction& f, double centre_x, double zoom, int n, double* ys, double* dys) {
+    const double dx = 1 / (zoom * n / 2);
+    double x = centre_x - 1 / zoom;
+    ys[0] = f.at(x);
+    for (int k = 1; k <= n; ++k) {
+        x = x + dx;
+        ys[k] = f.at(x);
+        dys[k] = (ys[k] - ys[k - 1]) / dx;
+    }
+}
+
+std::vector<double> floor_y(kMaxSamples + 1), floor_dy(kMaxSamples + 1);
+
+void go(benchmark::State& state, const Model* m) {
+    set_through_panel(*m);
+    nest::Form1& form = app->form1.get();
+    for (auto _ : state) {
+        form.go_btn_click();
+        benchmark::ClobberMemory();
+    }
+}
+
+void go_floor(benchmark::State& state, const Model* m) {
+    DirectFunction f(*m);
+    benchmark::DoNotOptimize(&f);
+    for (auto _ : state) {
+        direct_pass(f, 0.0, 1.0, kMaxSamples, floor_y.data(), floor_dy.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK_CAPTURE(go, default_function, &kDefault)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(go_floor, default_function, &kDefault)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(go, eight_slots, &kEightSlots)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(go_floor, eight_slots, &kEightSlots)->Unit(benchmark::kMicrosecond);
+
+// The floor means something only when it computes what Go computes, and the
+// panel only holds the function when every write went through without a
+// warning.
+bool floor_matches(const char* name, const Model& m) {
+    set_through_panel(m);
+    nest::Form1& form = app->form1.get();
+    form.go_btn_click();
+    const SampleStore& s = form.graph->samples;
+    direct_pass(DirectFunction(m), form.graph->view.centre_x, form.graph->view.zoom, kMaxSamples, floor_y.data(),
+                floor_dy.data());
+    const bool same = s.sample_count == kMaxSamples &&
+                      std::memcmp(s.sample_y.data(), floor_y.data(), sizeof(double) * (kMaxSamples + 1)) == 0 &&
+                      std::memcmp(s.sample_dy.data() + 1, floor_dy.data() + 1, sizeof(double) * kMaxSamples) == 0;
+    if (!same) std::fprintf(stderr, "%s: the direct loop computes other values than Go\n", name);
+    if (warnings) std::fprintf(stderr, "%s: the panel refused a choice (%d warnings)\n", name, warnings);
+    return same && !warnings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    install_font_substitutions();
+    nest::NestplotApp nestplot;
+    app = &nestplot;
+    nestplot.set_end_action([] {});
+    nestplot.set_warning_sink([](const QString&) { ++warnings; });
+    nestplot.start();
+    if (!floor_matches("default function", kDefault) || !floor_matches("eight slots", kEightSlots)) return 1;
+    return bench::run_benchmarks(
+        argc, argv,
+        {
+            bench::ratio_row("nestplot Go, 10000 samples, default function", "go/default_function",
+                             "go_floor/default_function", 2),
+            bench::ratio_row("nestplot Go, 10000 samples, eight slots", "go/eight_slots", "go_floor/eight_slots", 2),
+        });
+}

@@ -1,0 +1,197 @@
+// The plot pass alone: 20000 dots (and in nestplot about 20000 joining lines)
+// into the drawing surface, beside the same pixels written straight into the
+// scan lines and beside QPainter drawing every dot as an ellipse.
+
+#include "bench_table.h"
+#include "direct_pixels.h"
+#include "plot_rules.h"
+#include "surface.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace tavolan;
+
+namespace {
+
+constexpr Colour kMain = 255, kDeriv = 131071;
+
+struct Data {
+    SampleStore quint, nest;
+    Viewport quint_view, nest_view;
+    Data() {
+        bench::quint_samples(quint, quint_view);
+        bench::nest_samples(nest, nest_view);
+    }
+};
+const Data& data() {
+    static const Data d;
+    return d;
+}
+
+QImage black_image() {
+    QImage img(400, 400, QImage::Format_RGB32);
+    img.fill(to_qrgb(0));
+    return img;
+}
+
+void quint_on_surface(Surface& s) {
+    const Data& d = data();
+    quint_pixel_func(s, d.quint, d.quint_view, 400, 400, kMain, kDeriv);
+}
+void nest_on_surface(Surface& s) {
+    const Data& d = data();
+    PenMarkers pen;
+    nest_pixel_func(s, pen, d.nest, d.nest_view, 400, 400, kMain, kDeriv, true);
+}
+void quint_floor(QImage& img) {
+    bench::DirectImage direct(img);
+    const Data& d = data();
+    bench::quint_direct(direct, d.quint, d.quint_view, 400, 400, to_qrgb(kMain), to_qrgb(kDeriv));
+}
+void nest_floor(QImage& img) {
+    bench::DirectImage direct(img);
+    const Data& d = data();
+    bench::nest_direct(direct, d.nest, d.nest_view, 400, 400, to_qrgb(kMain), to_qrgb(kDeriv), true);
+}
+
+Surface& surface() {
+    static Surface* s = [] {
+        auto* w = new Surface(nullptr);
+        w->resize(400, 400);
+        w->set_back_colour(0);
+        return w;
+    }();
+    return *s;
+}
+
+void BM_quint_plot_pass(benchmark::State& state) {
+    Surface& s = surface();
+    for (auto _ : state) {
+        quint_on_surface(s);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_quint_plot_pass)->Unit(benchmark::kMicrosecond);
+
+void BM_quint_plot_floor(benchmark::State& state) {
+    QImage img = black_image();
+    for (auto _ : state) {
+        quint_floor(img);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_quint_plot_floor)->Unit(benchmark::kMicrosecond);
+
+void BM_quint_plot_qpainter(benchmark::State& state) {
+    QImage img = black_image();
+    const Data& d = data();
+    for (auto _ : state) {
+        QPainter painter(&img);
+        bench::PainterSink sink{painter};
+        quint_pixel_func(sink, d.quint, d.quint_view, 400, 400, kMain, kDeriv);
+    }
+}
+BENCHMARK(BM_quint_plot_qpainter)->Unit(benchmark::kMicrosecond);
+
+void BM_nest_plot_pass_lines(benchmark::State& state) {
+    Surface& s = surface();
+    for (auto _ : state) {
+        nest_on_surface(s);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_nest_plot_pass_lines)->Unit(benchmark::kMicrosecond);
+
+void BM_nest_plot_floor_lines(benchmark::State& state) {
+    QImage img = black_image();
+    for (auto _ : state) {
+        nest_floor(img);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_nest_plot_floor_lines)->Unit(benchmark::kMicrosecond);
+
+void BM_nest_plot_qpainter_lines(benchmark::State& state) {
+    QImage img = black_image();
+    const Data& d = data();
+    for (auto _ : state) {
+        QPainter painter(&img);
+        bench::PainterSink sink{painter};
+        PenMarkers pen;
+        nest_pixel_func(sink, pen, d.nest, d.nest_view, 400, 400, kMain, kDeriv, true);
+    }
+}
+BENCHMARK(BM_nest_plot_qpainter_lines)->Unit(benchmark::kMicrosecond);
+
+// A floor only means something when it draws what the product draws.
+bool floors_draw_the_same_pixels() {
+    bool same = true;
+    const auto check = [&](const char* what, void (*product)(Surface&), void (*floor)(QImage&)) {
+        Surface& s = surface();
+        s.clear();
+        product(s);
+        QImage img = black_image();
+        floor(img);
+        if (s.image() != img) {
+            std::fprintf(stderr, "%s: the floor draws other pixels than the plot pass\n", what);
+            same = false;
+        }
+    };
+    check("quintplot", quint_on_surface, quint_floor);
+    check("nestplot", nest_on_surface, nest_floor);
+
+    // The surface draws nestplot's whole-pixel dots and lines on a path of
+    // their own; it must light what the general one lights, also for lines
+    // that leave the surface and samples beyond the plot window.
+    SampleStore wide;
+    Viewport view;
+    view.init(400, 400);
+    view.compute_centre(400, 400);
+    sample_grid(
+        wide, view, kMaxSamples, [&](double x, double) { wide.sample_y[0] = 1.7 * std::sin(9 * x); },
+        [&](int k, double x, double dx) {
+            wide.sample_y[k] = 1.7 * std::sin(9 * x);
+            wide.sample_dy[k] = (wide.sample_y[k] - wide.sample_y[k - 1]) / dx / 8;
+        });
+    struct FloatsOnly {
+        Surface& s;
+        void circle(float x, float y, Colour c) { s.circle(x, y, c); }
+        void line(float x1, float y1, float x2, float y2, Colour c) { s.line(x1, y1, x2, y2, c); }
+    };
+    Surface& s = surface();
+    PenMarkers pen;
+    s.clear();
+    nest_pixel_func(s, pen, wide, view, 400, 400, kMain, kDeriv, true);
+    const QImage whole = s.image();
+    s.clear();
+    FloatsOnly floats{s};
+    nest_pixel_func(floats, pen, wide, view, 400, 400, kMain, kDeriv, true);
+    if (whole != s.image()) {
+        std::fprintf(stderr, "nestplot: whole-pixel drawing differs from the general one\n");
+        same = false;
+    }
+    return same;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!floors_draw_the_same_pixels()) return 1;
+    return bench::run_benchmarks(
+        argc, argv,
+        {
+            bench::ratio_row("plot pass quintplot, 20000 dots", "BM_quint_plot_pass", "BM_quint_plot_floor", 2),
+            bench::ratio_row("plot pass quintplot vs QPainter drawEllipse", "BM_quint_plot_pass",
+                             "BM_quint_plot_qpainter", 0.1),
+            bench::ratio_row("plot pass nestplot, 20000 dots + lines", "BM_nest_plot_pass_lines",
+                             "BM_nest_plot_floor_lines", 2),
+            bench::ratio_row("plot pass nestplot vs QPainter drawEllipse", "BM_nest_plot_pass_lines",
+                             "BM_nest_plot_qpainter_lines", 0.1),
+        });
+}

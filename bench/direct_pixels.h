@@ -1,0 +1,147 @@
+#pragma once
+// Floors of the plot pass: the same rules and the same pixels as the product's
+// plot pass, written straight into the image's scan lines with nothing else
+// around them (no dirty rectangle, no clipping, no widget). Also a QPainter
+// sink, to show what drawing each dot as an ellipse would cost.
+
+#include "colour.h"
+#include "polynomial.h"
+#include "sample_store.h"
+#include "viewport.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace tavolan::bench {
+
+class DirectImage {
+public:
+    explicit DirectImage(QImage& image)
+        : bits_(image.bits()), stride_(image.bytesPerLine()), w_(image.width()), h_(image.height()) {}
+
+    void put(int x, int y, QRgb c) {
+        if (unsigned(x) < unsigned(w_) && unsigned(y) < unsigned(h_))
+            reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_)[x] = c;
+    }
+    // The eight pixels around (cx, cy).
+    void ring(int cx, int cy, QRgb c) {
+        if (cx >= 1 && cy >= 1 && cx + 1 < w_ && cy + 1 < h_) {
+            QRgb* up = reinterpret_cast<QRgb*>(bits_ + qsizetype(cy - 1) * stride_) + cx;
+            QRgb* mid = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(up) + stride_);
+            QRgb* down = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(mid) + stride_);
+            up[-1] = up[0] = up[1] = c;
+            mid[-1] = mid[1] = c;
+            down[-1] = down[0] = down[1] = c;
+        } else {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx || dy) put(cx + dx, cy + dy, c);
+        }
+    }
+    // Bresenham from a to b, both ends included.
+    void line(int ax, int ay, int bx, int by, QRgb c) {
+        const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
+        const int dy = -std::abs(by - ay), sy = ay < by ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            put(ax, ay, c);
+            if (ax == bx && ay == by) break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                ax += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                ay += sy;
+            }
+        }
+    }
+
+private:
+    uchar* bits_;
+    qsizetype stride_;
+    int w_, h_;
+};
+
+// quintplot's plot pass: unrounded dots, samples with x or value 0 skipped.
+inline void quint_direct(DirectImage& img, const SampleStore& s, const Viewport& v, double w, double h, QRgb main,
+                         QRgb deriv) {
+    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2;
+    auto dot = [&](double x, double y, QRgb c) {
+        const double px = (v.origin_x + x * sx) + 0.5;
+        const double py = (v.origin_y + y * sy) + 0.5;
+        if (x == 0 || y == 0) return;
+        if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) return;
+        img.ring(int(std::floor(float(px))), int(std::floor(float(py))), c);
+    };
+    for (int i = 1; i <= s.sample_count; ++i) {
+        dot(s.sample_x[i], s.sample_y[i], main);
+        dot(s.sample_x[i], s.sample_dy[i], deriv);
+    }
+}
+
+// nestplot's plot pass: dots rounded to whole pixels, optionally joined back
+// to the curve's previous dot.
+inline void nest_direct(DirectImage& img, const SampleStore& s, const Viewport& v, double w, double h, QRgb main,
+                        QRgb deriv, bool join) {
+    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2;
+    int last_x[2] = {0, 0}, last_y[2] = {0, 0};
+    auto dot = [&](int c, double x, double y, QRgb rgb) {
+        const double px = (v.origin_x + x * sx) + 0.5;
+        const double py = (v.origin_y + y * sy) + 0.5;
+        if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) {
+            last_x[c] = last_y[c] = 0;
+            return;
+        }
+        const int qx = int(std::floor(px + 0.5)), qy = int(std::floor(py + 0.5));
+        img.ring(qx, qy, rgb);
+        if (join && last_x[c] != 0 && last_y[c] != 0 && x * y != 0) img.line(qx, qy, last_x[c], last_y[c], rgb);
+        last_x[c] = qx;
+        last_y[c] = qy;
+    };
+    for (int i = 1; i <= s.sample_count; ++i) {
+        dot(1, s.sample_x[i], s.sample_y[i], main);
+        dot(0, s.sample_x[i], s.sample_dy[i], deriv);
+    }
+}
+
+// Each dot an ellipse of radius 1 through QPainter, the pen set per dot as the
+// colour may change from dot to dot.
+struct PainterSink {
+    QPainter& painter;
+    void circle(float x, float y, Colour c) {
+        painter.setPen(to_qcolor(c));
+        painter.drawEllipse(QPointF(x, y), 1, 1);
+    }
+    void line(float x1, float y1, float x2, float y2, Colour c) {
+        painter.setPen(to_qcolor(c));
+        painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    }
+};
+
+// 10000 samples of y = 0.5x^3 - 0.5x at zoom 1: both curves stay inside the
+// surface, so every one of the 20000 samples is a dot.
+inline void quint_samples(SampleStore& s, Viewport& v) {
+    v.init(400, 400);
+    v.compute_centre(400, 400);
+    quint::sample_polynomial(s, v, quint::Coefficients{0, -0.5, 0, 0.5, 0, 0});
+}
+
+// 10000 samples of y = 0.45 sin 2x and its difference quotient: both inside
+// the surface, so 20000 dots and (joined) about 20000 lines, none clipped.
+inline void nest_samples(SampleStore& s, Viewport& v) {
+    v.init(400, 400);
+    v.compute_centre(400, 400);
+    sample_grid(
+        s, v, kMaxSamples, [&](double x, double) { s.sample_y[0] = 0.45 * std::sin(2 * x); },
+        [&](int k, double x, double dx) {
+            s.sample_y[k] = 0.45 * std::sin(2 * x);
+            s.sample_dy[k] = (s.sample_y[k] - s.sample_y[k - 1]) / dx;
+        });
+}
+
+}  // namespace tavolan::bench

@@ -1,0 +1,237 @@
+#include "graph_extras.h"
+
+#include <QAccessibleWidget>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QImageWriter>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+#include "graph_view.h"
+#include "number_text.h"
+#include "program.h"
+
+namespace tavolan {
+
+namespace {
+
+const QString kNothingDrawn = QStringLiteral("グラフはまだ描かれていません。");
+
+// Screen readers hear the surface as a chart rather than a bare pane.
+QAccessibleInterface* surface_accessible(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String("tavolan::Surface") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    return nullptr;
+}
+
+QString ask_save_path(QWidget* parent, const QString& proposed) {
+    QFileDialog dialog(parent, QStringLiteral("画像を保存"), proposed, QStringLiteral("PNG 画像 (*.png)"));
+    // The dialog itself asks before an existing file is replaced, also when it
+    // adds the suffix to a name typed without one.
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
+
+// Encodes first and replaces the file only when every byte went out: a failed
+// write leaves an existing file whole. The write and flush results are checked
+// because a full disk can otherwise still end in a successful commit.
+bool write_png(const QImage& image, const QString& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(image)) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+double pixel_index(double v) {
+    // A position far outside (or not a number) still names some pixel.
+    return std::isfinite(v) ? std::floor(std::clamp(v, -1e9, 1e9)) : 0;
+}
+
+}  // namespace
+
+GraphExtras::GraphExtras(GraphView& graph) : QObject(&graph), graph_(graph) {
+    static const bool factory_installed = (QAccessible::installFactory(surface_accessible), true);
+    (void)factory_installed;
+
+    Surface* surface = graph.Picture1;
+    // Every button pans on a press; a context menu would open on top of that.
+    surface->setContextMenuPolicy(Qt::PreventContextMenu);
+    surface->setMouseTracking(true);  // the tooltip follows the pointer
+    surface->installEventFilter(this);
+    surface->setAccessibleName(QStringLiteral("描画面"));
+    surface->setAccessibleDescription(kNothingDrawn);
+    graph.zoom_vsb->setAccessibleName(QStringLiteral("拡大率"));
+    graph.zoom_txt->setAccessibleName(QStringLiteral("拡大率の表示"));
+    graph.centralx_txt->setAccessibleName(QStringLiteral("中心X"));
+    graph.centraly_txt->setAccessibleName(QStringLiteral("中心Y"));
+    graph.zoom_lbl->setBuddy(graph.zoom_txt);
+    graph.centralx_lbl->setBuddy(graph.centralx_txt);
+    graph.centraly_lbl->setBuddy(graph.centraly_txt);
+
+    drawn_ = PlotMapping::of(graph.view, graph.W(), graph.H());
+    drawn_key_ = surface->image().cacheKey();
+
+    // Connected before the view's own handler, so this runs while the
+    // Viewport still holds the zoom of the picture shown.
+    connect(graph.zoom_vsb, &QScrollBar::valueChanged, this, &GraphExtras::before_zoom);
+
+    if (QWidget* form = surface->parentWidget()) {
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), form), &QShortcut::activated, this,
+                &GraphExtras::save_picture);
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), form), &QShortcut::activated,
+                this, &GraphExtras::copy_picture);
+    }
+}
+
+// The graph view draws with the live Viewport, and only the zoom bar changes
+// the Viewport without drawing. So whenever the surface has been drawn since
+// the last snapshot, the live Viewport is the one the picture was drawn with,
+// provided that this is settled before every zoom change. A drawing shows in
+// two ways: every frame drawing clears the image, which gives it a new cache
+// key, and every drawing queues one repaint request to the surface, which
+// the event filter sees.
+void GraphExtras::before_zoom() {
+    refresh();
+}
+
+void GraphExtras::refresh() {
+    Surface* surface = graph_.Picture1;
+    // A repaint request still queued belongs to a drawing made with the view
+    // as it is now: deliver it before the view changes.
+    QCoreApplication::sendPostedEvents(surface, QEvent::MetaCall);
+    if (surface->image().cacheKey() != drawn_key_) snapshot();
+}
+
+void GraphExtras::snapshot() {
+    Surface* surface = graph_.Picture1;
+    drawn_key_ = surface->image().cacheKey();
+    drawn_ = PlotMapping::of(graph_.view, graph_.W(), graph_.H());
+    drawn_plot_ = graph_.samples.sample_count > 0;
+    drawn_formula_ = formula_ ? formula_() : QString();
+    QString text = kNothingDrawn;
+    if (drawn_plot_) {
+        const QString formula = drawn_formula_.isEmpty() ? QStringLiteral("関数") : drawn_formula_;
+        text = formula + QStringLiteral(" のグラフ、中心 (") + format_readout4(drawn_.centre_x()) +
+               QStringLiteral(", ") + format_readout4(drawn_.centre_y()) + QStringLiteral(")、拡大率 ") +
+               format_qnumber(drawn_.zoom);
+    }
+    if (surface->accessibleDescription() != text) surface->setAccessibleDescription(text);
+}
+
+PlotMapping GraphExtras::drawn_mapping() {
+    refresh();
+    return drawn_;
+}
+
+QString GraphExtras::tooltip_text(QPointF pos) {
+    const PlotMapping m = drawn_mapping();
+    const double x = m.x_at(pixel_index(pos.x()) + 0.5);
+    const double y = m.y_at(pixel_index(pos.y()) + 0.5);
+    return QStringLiteral("x = ") + format_readout4(x) + QStringLiteral(", y = ") + format_readout4(y) +
+           QLatin1Char('\n') + kPictureKeys;
+}
+
+QString GraphExtras::description() {
+    refresh();
+    return graph_.Picture1->accessibleDescription();
+}
+
+QString GraphExtras::proposed_file_name() {
+    refresh();
+    QString fallback = name_fallback_;
+    if (fallback.isEmpty()) {
+        const QString program = QCoreApplication::applicationName();
+        fallback = (program.isEmpty() ? QStringLiteral("graph") : program) + QStringLiteral(".png");
+    }
+    if (name_after_formula_ && drawn_plot_) return picture_file_name(drawn_formula_, fallback);
+    return fallback;
+}
+
+bool GraphExtras::save_picture() {
+    Surface* surface = graph_.Picture1;
+    const QString proposed = QDir::current().absoluteFilePath(proposed_file_name());
+    QWidget* parent = surface->window();
+    const QString path = save_dialog_ ? save_dialog_(parent, proposed) : ask_save_path(parent, proposed);
+    if (path.isEmpty()) return false;
+    // A deep copy: the surface keeps drawing straight into its own buffer.
+    if (write_png(surface->image().copy(), path)) return true;
+    if (auto* window = qobject_cast<Window*>(surface->window())) window->program().warn(kSaveFailedPicture);
+    return false;
+}
+
+void GraphExtras::copy_picture() {
+    // A deep copy, as above: the clipboard holds on to what it is given.
+    QGuiApplication::clipboard()->setImage(graph_.Picture1->image().copy());
+}
+
+bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != graph_.Picture1) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MetaCall:
+            // The surface's queued repaint of a drawing made since the last
+            // zoom change (each zoom change delivers the ones before it).
+            snapshot();
+            break;
+        case QEvent::ToolTip: {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            QToolTip::showText(help->globalPos(), tooltip_text(help->pos()), graph_.Picture1);
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (QToolTip::isVisible()) {
+                const auto* move = static_cast<QMouseEvent*>(event);
+                QToolTip::showText(move->globalPosition().toPoint(), tooltip_text(move->position()),
+                                   graph_.Picture1);
+            }
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void install_graph_extras(GraphView& graph) {
+    new GraphExtras(graph);
+}
+
+GraphExtras* graph_extras(const GraphView& graph) {
+    return graph.findChild<GraphExtras*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QString picture_file_name(const QString& formula, const QString& fallback) {
+    static const QString kKept = QStringLiteral("._+-=()^");
+    QString name;
+    bool usable = false;
+    for (const QChar c : formula) {
+        if (c.isSpace()) continue;
+        const bool alnum = c.unicode() < 128 && c.isLetterOrNumber();
+        usable = usable || alnum;
+        name += alnum || kKept.contains(c) ? c : QLatin1Char('_');
+        if (name.size() >= 120) break;
+    }
+    // No hidden file, and nothing a shell would take for an option.
+    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('-'))) name.remove(0, 1);
+    return usable && !name.isEmpty() ? name + QStringLiteral(".png") : fallback;
+}
+
+}  // namespace tavolan

@@ -1,0 +1,89 @@
+#pragma once
+// What the graph view offers a desktop user beyond the drawing itself: the
+// function coordinates under the mouse, saving the picture as PNG (Ctrl+S) and
+// copying it (Ctrl+Shift+C), and the surface's accessible name, role and
+// description. Nothing here changes how the view pans, zooms or draws.
+
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <functional>
+
+#include "inverse_mapping.h"
+
+class QWidget;
+
+namespace tavolan {
+
+class GraphView;
+
+class GraphExtras : public QObject {
+    Q_OBJECT
+public:
+    // Must be made before the graph view connects its own handlers: a zoom
+    // change has to be seen while the Viewport still describes the picture.
+    explicit GraphExtras(GraphView& graph);
+
+    // The plotted formula as text (host's own form), read when a drawing is
+    // noticed; it goes into the surface's description.
+    void set_formula(std::function<QString()> formula) { formula_ = std::move(formula); }
+    // The name the save dialog proposes: the fallback, or one made from the
+    // formula of the picture shown when asked and something is plotted.
+    void set_picture_name(QString fallback, bool after_formula) {
+        name_fallback_ = std::move(fallback);
+        name_after_formula_ = after_formula;
+    }
+    QString proposed_file_name();
+    // The save dialog: gets the proposed path, returns the chosen one or an
+    // empty text when the user cancels. Tests put a stand-in here.
+    using SaveDialog = std::function<QString(QWidget* parent, const QString& proposed_path)>;
+    void set_save_dialog(SaveDialog dialog) { save_dialog_ = std::move(dialog); }
+
+    // The mapping of the picture the surface shows now.
+    PlotMapping drawn_mapping();
+    // Tooltip at a point of the surface: coordinates, then the keys.
+    QString tooltip_text(QPointF pos);
+    // The surface's accessible description, brought up to date first.
+    QString description();
+
+    // Ctrl+S: asks for a path, writes the picture there as PNG. A failure is
+    // told through the program's warning; the picture and any file already at
+    // the path stay as they were. Returns whether a file was written.
+    bool save_picture();
+    // Ctrl+Shift+C.
+    void copy_picture();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void before_zoom();
+    void refresh();
+    void snapshot();
+
+    GraphView& graph_;
+    std::function<QString()> formula_;
+    QString name_fallback_;  // empty: the program's own name
+    bool name_after_formula_ = false;
+    SaveDialog save_dialog_;
+
+    PlotMapping drawn_;
+    QString drawn_formula_;
+    bool drawn_plot_ = false;  // samples had been plotted when the picture was drawn
+    qint64 drawn_key_ = 0;     // the surface image's cache key at the snapshot
+};
+
+// The one call a graph view makes for all of the above.
+void install_graph_extras(GraphView& graph);
+// The extras of a graph view, or nullptr before they are installed.
+GraphExtras* graph_extras(const GraphView& graph);
+
+// The saved picture's name from a formula: blanks dropped, anything but
+// letters, digits and . _ + - = ( ) ^ made "_", at most 120 characters, ".png"
+// added; the fallback when nothing usable is left.
+QString picture_file_name(const QString& formula, const QString& fallback);
+
+inline const QString kSaveFailedPicture = QStringLiteral("画像を保存できませんでした。");
+inline const QString kPictureKeys = QStringLiteral("Ctrl+S: 画像を保存 / Ctrl+Shift+C: 画像をコピー");
+
+}  // namespace tavolan

@@ -1,0 +1,30 @@
+#include "form1.h"
+#include "graph_extras.h"
+#include "quint_accessibility.h"
+
+namespace tavolan::quint {
+
+void install_accessibility(Form1& form) {
+    for (int i = 5; i >= 1; --i) form.coef_txt[i]->setAccessibleName(QStringLiteral("係数 x^%1").arg(i));
+    form.coef_txt[0]->setAccessibleName(QStringLiteral("係数 定数項"));
+    for (int i = 0; i <= 5; ++i) form.coef_lbl[i]->setBuddy(form.coef_txt[i]);
+    form.go_btn->setAccessibleName(QStringLiteral("実行"));
+    form.exit_btn->setAccessibleName(QStringLiteral("終了"));
+    form.color_btn->setAccessibleName(QStringLiteral("色調整"));
+    form.Displayequation_txt->setAccessibleName(QStringLiteral("数式"));
+    form.deff_txt->setAccessibleName(QStringLiteral("導関数の数式"));
+
+    if (GraphExtras* extras = graph_extras(*form.graph)) {
+        // The coefficients as last checked are the ones every plot samples; the
+        // formula box may hold typed text.
+        extras->set_formula([&form] {
+            // " y   =-2(x^ 1)+ 0" reads better as "y = -2(x^ 1)+ 0".
+            return polynomial_text(form.coefficients)
+                .replace(QLatin1Char('='), QStringLiteral(" = "))
+                .simplified();
+        });
+        extras->set_picture_name(QStringLiteral("quintplot.png"), true);
+    }
+}
+
+}  // namespace tavolan::quint

@@ -1,0 +1,3 @@
+if(TARGET nestplot_windows)
+  tavolan_test(tst_kill LIBS nestplot_windows)
+endif()

@@ -1,0 +1,1 @@
+tavolan_test(tst_toolkit LIBS tavolan_toolkit)
