@@ -3,22 +3,21 @@
 // the panel's default function and for an eight-slot function of non-trivial
 // kinds, each beside the same arithmetic written out directly in a loop.
 
-#include "bench_table.h"
-#include "catalogue.h"
-#include "fonts.h"
-#include "nestplot_app.h"
-#include "number_text.h"
-
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "bench_table.h"
+#include "catalogue.h"
+#include "fonts.h"
+#include "nestplot_app.h"
+#include "number_text.h"
 
 using namespace tavolan;
 
@@ -34,14 +33,18 @@ struct Model {
 };
 
 // The panel's start-up choices: y = (1 + 0) / (0.5 + 0.5).
-constexpr Model kDefault = {{{{0, ""}, {0, "1"}, {1, "1"}, {0, "0"}, {0, "0"}, {0, "0.5"}, {0, "0.5"}, {0, "0.5"},
-                              {0, "0.5"}}},
-                            0, 0, 3};
+constexpr Model kDefault = {
+    {{{0, ""}, {0, "1"}, {1, "1"}, {0, "0"}, {0, "0"}, {0, "0.5"}, {0, "0.5"}, {0, "0.5"}, {0, "0.5"}}},
+    0,
+    0,
+    3};
 // y = ((x + 0.5)^3 * e^(sin x)) / (cosh 2x - log10 |x|^0.5): powers, sine,
 // the e^x and hyperbolic powers, and logarithms in one function.
-constexpr Model kEightSlots = {{{{0, ""}, {2, "0.5"}, {6, "3"}, {12, "1"}, {9, "1"}, {4, "2"}, {19, "1"}, {7, "0.5"},
-                                 {10, "10"}}},
-                               2, 1, 3};
+constexpr Model kEightSlots = {
+    {{{0, ""}, {2, "0.5"}, {6, "3"}, {12, "1"}, {9, "1"}, {4, "2"}, {19, "1"}, {7, "0.5"}, {10, "10"}}},
+    2,
+    1,
+    3};
 
 nest::NestplotApp* app = nullptr;
 int warnings = 0;
@@ -76,20 +79,34 @@ struct DirectFunction {
     static double slot_value(int kind, double n, double x) {
         constexpr double pi = 3.141592, e = 2.718282;
         switch (kind) {
-            case 0: return n;
-            case 1: return x;
-            case 2: return x + n;
-            case 3: return x - n;
-            case 4: return n * x;
-            case 5: return n == 0 ? 0.0 : x / n;
-            case 6: return std::pow(x, n);
-            case 7: return n == 0 ? 0.0 : std::pow(std::fabs(x), n);
-            case 8: return std::pow(n, x);
-            case 9: return std::pow(e, x);
-            case 10: return x == 0 || n == 0 ? 0.0 : std::log(std::fabs(x)) / std::log(std::fabs(n));
-            case 11: return x == 0 ? 0.0 : std::log(std::fabs(x));
-            case 12: return std::sin(x);
-            case 13: return std::cos(x);
+            case 0:
+                return n;
+            case 1:
+                return x;
+            case 2:
+                return x + n;
+            case 3:
+                return x - n;
+            case 4:
+                return n * x;
+            case 5:
+                return n == 0 ? 0.0 : x / n;
+            case 6:
+                return std::pow(x, n);
+            case 7:
+                return n == 0 ? 0.0 : std::pow(std::fabs(x), n);
+            case 8:
+                return std::pow(n, x);
+            case 9:
+                return std::pow(e, x);
+            case 10:
+                return x == 0 || n == 0 ? 0.0 : std::log(std::fabs(x)) / std::log(std::fabs(n));
+            case 11:
+                return x == 0 ? 0.0 : std::log(std::fabs(x));
+            case 12:
+                return std::sin(x);
+            case 13:
+                return std::cos(x);
             case 14: {
                 const double s = std::sin(x);
                 return s == 0 ? 0.0 : 1 / s;
@@ -106,8 +123,10 @@ struct DirectFunction {
                 const double q = x / pi;
                 return std::floor(q) == q ? 0.0 : 1 / std::tan(x);
             }
-            case 18: return (std::pow(e, x) - std::pow(e, -x)) / 2;
-            case 19: return (std::pow(e, x) + std::pow(e, -x)) / 2;
+            case 18:
+                return (std::pow(e, x) - std::pow(e, -x)) / 2;
+            case 19:
+                return (std::pow(e, x) + std::pow(e, -x)) / 2;
             case 20: {
                 const double a = std::pow(e, x), b = std::pow(e, -x);
                 return (a - b) / (a + b);
@@ -122,10 +141,14 @@ struct DirectFunction {
     }
     static double combine(int op, double l, double r) {
         switch (op) {
-            case 0: return l + r;
-            case 1: return l - r;
-            case 2: return l * r;
-            case 3: return r == 0 ? 0.0 : l / r;
+            case 0:
+                return l + r;
+            case 1:
+                return l - r;
+            case 2:
+                return l * r;
+            case 3:
+                return r == 0 ? 0.0 : l / r;
         }
         return 0.0;
     }
@@ -184,11 +207,12 @@ bool floor_matches(const char* name, const Model& m) {
     nest::Form1& form = app->form1.get();
     form.go_btn_click();
     const SampleStore& s = form.graph->samples;
-    direct_pass(DirectFunction(m), form.graph->view.centre_x, form.graph->view.zoom, kMaxSamples, floor_y.data(),
-                floor_dy.data());
-    const bool same = s.sample_count == kMaxSamples &&
-                      std::memcmp(s.sample_y.data(), floor_y.data(), sizeof(double) * (kMaxSamples + 1)) == 0 &&
-                      std::memcmp(s.sample_dy.data() + 1, floor_dy.data() + 1, sizeof(double) * kMaxSamples) == 0;
+    direct_pass(DirectFunction(m), form.graph->view.centre_x, form.graph->view.zoom, kMaxSamples,
+                floor_y.data(), floor_dy.data());
+    const bool same =
+        s.sample_count == kMaxSamples &&
+        std::memcmp(s.sample_y.data(), floor_y.data(), sizeof(double) * (kMaxSamples + 1)) == 0 &&
+        std::memcmp(s.sample_dy.data() + 1, floor_dy.data() + 1, sizeof(double) * kMaxSamples) == 0;
     if (!same) std::fprintf(stderr, "%s: the direct loop computes other values than Go\n", name);
     if (warnings) std::fprintf(stderr, "%s: the panel refused a choice (%d warnings)\n", name, warnings);
     return same && !warnings;
@@ -207,11 +231,11 @@ int main(int argc, char** argv) {
     nestplot.set_warning_sink([](const QString&) { ++warnings; });
     nestplot.start();
     if (!floor_matches("default function", kDefault) || !floor_matches("eight slots", kEightSlots)) return 1;
-    return bench::run_benchmarks(
-        argc, argv,
-        {
-            bench::ratio_row("nestplot Go, 10000 samples, default function", "go/default_function",
-                             "go_floor/default_function", 2),
-            bench::ratio_row("nestplot Go, 10000 samples, eight slots", "go/eight_slots", "go_floor/eight_slots", 2),
-        });
+    return bench::run_benchmarks(argc, argv,
+                                 {
+                                     bench::ratio_row("nestplot Go, 10000 samples, default function",
+                                                      "go/default_function", "go_floor/default_function", 2),
+                                     bench::ratio_row("nestplot Go, 10000 samples, eight slots",
+                                                      "go/eight_slots", "go_floor/eight_slots", 2),
+                                 });
 }

@@ -2,16 +2,15 @@
 // into the drawing surface, beside the same pixels written straight into the
 // scan lines and beside QPainter drawing every dot as an ellipse.
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+
 #include "bench_table.h"
 #include "direct_pixels.h"
 #include "plot_rules.h"
 #include "surface.h"
-
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 using namespace tavolan;
 
@@ -186,7 +185,8 @@ int main(int argc, char** argv) {
     return bench::run_benchmarks(
         argc, argv,
         {
-            bench::ratio_row("plot pass quintplot, 20000 dots", "BM_quint_plot_pass", "BM_quint_plot_floor", 2),
+            bench::ratio_row("plot pass quintplot, 20000 dots", "BM_quint_plot_pass", "BM_quint_plot_floor",
+                             2),
             bench::ratio_row("plot pass quintplot vs QPainter drawEllipse", "BM_quint_plot_pass",
                              "BM_quint_plot_qpainter", 0.1),
             bench::ratio_row("plot pass nestplot, 20000 dots + lines", "BM_nest_plot_pass_lines",

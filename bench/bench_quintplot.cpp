@@ -3,18 +3,17 @@
 // loop, beside the bare polynomial and derivative loop into arrays plus the
 // plot pass written straight into the scan lines.
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <array>
+#include <cmath>
+#include <vector>
+
 #include "bench_table.h"
 #include "direct_pixels.h"
 #include "fonts.h"
 #include "quintplot_app.h"
-
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-
-#include <array>
-#include <cmath>
-#include <vector>
 
 using namespace tavolan;
 
@@ -32,8 +31,8 @@ BENCHMARK(BM_quintplot_go)->Unit(benchmark::kMicrosecond);
 
 // The same arithmetic as the sampling pass: x accumulated step by step, each
 // x^i by the power operation, the sums from the highest power down.
-void bare_sampling(const std::array<double, 6>& c, double centre_x, double zoom, int n, double* xs, double* ys,
-                   double* dys) {
+void bare_sampling(const std::array<double, 6>& c, double centre_x, double zoom, int n, double* xs,
+                   double* ys, double* dys) {
     const double dx = 1 / (zoom * n / 2);
     double x = centre_x - 1 / zoom;
     for (int k = 1; k <= n; ++k) {
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
     app.set_end_action([] {});
     app.set_warning_sink([](const QString&) {});
     form = &app.start();
-    return bench::run_benchmarks(argc, argv,
-                                 {bench::ratio_row("quintplot Go, 10000 samples", "BM_quintplot_go",
-                                                   "BM_quintplot_go_floor", 1.5)});
+    return bench::run_benchmarks(
+        argc, argv,
+        {bench::ratio_row("quintplot Go, 10000 samples", "BM_quintplot_go", "BM_quintplot_go_floor", 1.5)});
 }

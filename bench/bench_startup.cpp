@@ -4,10 +4,7 @@
 // child. Repetitions of the programs are interleaved, so that a busy moment of
 // the machine falls on all of them alike.
 
-#include "bench_table.h"
-
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -19,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "bench_table.h"
 
 extern char** environ;
 
@@ -72,11 +71,11 @@ void startup(benchmark::State& state, const char* path, const char* arg) {
     state.counters["peak_rss_mb"] = benchmark::Counter(rss, benchmark::Counter::kAvgIterations);
 }
 
-#define TAVOLAN_STARTUP(name, path, arg)                                                                 \
-    BENCHMARK_CAPTURE(startup, name, path, arg)                                                          \
-        ->UseManualTime()                                                                                \
-        ->Iterations(4)                                                                                  \
-        ->Repetitions(12)                                                                                \
+#define TAVOLAN_STARTUP(name, path, arg)        \
+    BENCHMARK_CAPTURE(startup, name, path, arg) \
+        ->UseManualTime()                       \
+        ->Iterations(4)                         \
+        ->Repetitions(12)                       \
         ->Unit(benchmark::kMillisecond)
 
 TAVOLAN_STARTUP(bare_qt_window, TAVOLAN_START_BARE, nullptr);
@@ -87,7 +86,9 @@ TAVOLAN_STARTUP(nestplot_first_window, TAVOLAN_START_NESTPLOT, "first");
 TAVOLAN_STARTUP(nestplot_main_window, TAVOLAN_START_NESTPLOT, nullptr);
 #endif
 
-std::string name(const char* program) { return std::string("startup/") + program + "/iterations:4/repeats:12/manual_time"; }
+std::string name(const char* program) {
+    return std::string("startup/") + program + "/iterations:4/repeats:12/manual_time";
+}
 
 }  // namespace
 
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
             ratio_row("start-up nestplot to first shown window", name("nestplot_first_window"), bare, 1.5),
             info_row("start-up nestplot until all 3 windows painted", name("nestplot_main_window"), bare),
             info_row("start-up bare window with one text label", name("bare_qt_window_label"), bare),
-            info_row("start-up quintplot vs bare window with label", name("quintplot"), name("bare_qt_window_label")),
+            info_row("start-up quintplot vs bare window with label", name("quintplot"),
+                     name("bare_qt_window_label")),
             extra_row("peak RSS quintplot", name("quintplot"), bare, "peak_rss_mb", 15),
             extra_row("peak RSS nestplot", name("nestplot_main_window"), bare, "peak_rss_mb", 15),
         },

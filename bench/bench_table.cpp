@@ -1,7 +1,6 @@
 #include "bench_table.h"
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -24,10 +23,14 @@ struct Measure {
 
 double to_ns(double value, benchmark::TimeUnit unit) {
     switch (unit) {
-        case benchmark::kNanosecond: return value;
-        case benchmark::kMicrosecond: return value * 1e3;
-        case benchmark::kMillisecond: return value * 1e6;
-        case benchmark::kSecond: return value * 1e9;
+        case benchmark::kNanosecond:
+            return value;
+        case benchmark::kMicrosecond:
+            return value * 1e3;
+        case benchmark::kMillisecond:
+            return value * 1e6;
+        case benchmark::kSecond:
+            return value * 1e9;
     }
     return value;
 }
@@ -78,9 +81,12 @@ std::string format_value(double v, const std::string& counter) {
 
 std::string target_text(const Row& row) {
     switch (row.goal) {
-        case Goal::none: return "-";
-        case Goal::ratio_at_most: return "<= " + three_figures(row.target) + "x";
-        case Goal::extra_at_most: return "<= floor + " + three_figures(row.target) + " MB";
+        case Goal::none:
+            return "-";
+        case Goal::ratio_at_most:
+            return "<= " + three_figures(row.target) + "x";
+        case Goal::extra_at_most:
+            return "<= floor + " + three_figures(row.target) + " MB";
     }
     return "-";
 }
@@ -91,8 +97,10 @@ std::string take_table_out(int& argc, char** argv) {
     int out = 1;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        if (std::strncmp(a, "--table_out=", 12) == 0) path = a + 12;
-        else argv[out++] = argv[i];
+        if (std::strncmp(a, "--table_out=", 12) == 0)
+            path = a + 12;
+        else
+            argv[out++] = argv[i];
     }
     argc = out;
     argv[argc] = nullptr;
@@ -109,7 +117,8 @@ std::string format_time_ns(double ns) {
     return three_figures(ns / 1e9) + " s";
 }
 
-int run_benchmarks(int argc, char** argv, const std::vector<Row>& rows, const std::vector<std::string>& defaults) {
+int run_benchmarks(int argc, char** argv, const std::vector<Row>& rows,
+                   const std::vector<std::string>& defaults) {
     const std::string table_out = take_table_out(argc, argv);
 
     // Five repetitions and their median unless the command line says otherwise
@@ -139,8 +148,9 @@ int run_benchmarks(int argc, char** argv, const std::vector<Row>& rows, const st
         std::string verdict = "-";
         if (row.goal == Goal::ratio_at_most) verdict = ratio <= row.target ? "met" : "MISSED";
         if (row.goal == Goal::extra_at_most) verdict = figure - floor <= row.target ? "met" : "MISSED";
-        lines << row.title << '\t' << format_value(figure, row.counter) << '\t' << format_value(floor, row.counter)
-              << '\t' << three_figures(ratio) << "x\t" << target_text(row) << '\t' << verdict << '\n';
+        lines << row.title << '\t' << format_value(figure, row.counter) << '\t'
+              << format_value(floor, row.counter) << '\t' << three_figures(ratio) << "x\t" << target_text(row)
+              << '\t' << verdict << '\n';
     }
     std::cout << "\nrow\tfigure\tfloor\tratio\ttarget\tverdict\n" << lines.str() << std::flush;
     if (!table_out.empty()) {

@@ -18,8 +18,8 @@ enum class Goal {
 
 struct Row {
     std::string title;
-    std::string figure;   // benchmark name of the figure
-    std::string floor;    // benchmark name of the floor beside it
+    std::string figure;  // benchmark name of the figure
+    std::string floor;   // benchmark name of the floor beside it
     Goal goal = Goal::none;
     double target = 0;
     std::string counter;  // empty: real time per iteration; else this counter (MB)
@@ -36,12 +36,14 @@ inline Row info_row(std::string title, std::string figure, std::string floor) {
 // A counter (in MB) at most the floor's plus the target.
 inline Row extra_row(std::string title, std::string figure, std::string floor, std::string counter,
                      double at_most) {
-    return {std::move(title), std::move(figure), std::move(floor), Goal::extra_at_most, at_most, std::move(counter)};
+    return {std::move(title),    std::move(figure), std::move(floor),
+            Goal::extra_at_most, at_most,           std::move(counter)};
 }
 
 // Median over the repetitions when there are several, else the one run.
 // Flags in defaults come before the command line's, which can override them.
-int run_benchmarks(int argc, char** argv, const std::vector<Row>& rows, const std::vector<std::string>& defaults = {});
+int run_benchmarks(int argc, char** argv, const std::vector<Row>& rows,
+                   const std::vector<std::string>& defaults = {});
 
 // Time per iteration written with a unit that keeps three figures readable.
 std::string format_time_ns(double ns);

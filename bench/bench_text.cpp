@@ -2,12 +2,7 @@
 // the same text, and the settings reader on a 10 MB hand-edited file beside
 // reading the same bytes line by line.
 
-#include "bench_table.h"
-#include "number_text.h"
-#include "settings_file.h"
-
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,6 +16,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "bench_table.h"
+#include "number_text.h"
+#include "settings_file.h"
 
 using namespace tavolan;
 

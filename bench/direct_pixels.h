@@ -4,16 +4,15 @@
 // around them (no dirty rectangle, no clipping, no widget). Also a QPainter
 // sink, to show what drawing each dot as an ellipse would cost.
 
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <cstdlib>
+
 #include "colour.h"
 #include "polynomial.h"
 #include "sample_store.h"
 #include "viewport.h"
-
-#include <QImage>
-#include <QPainter>
-
-#include <cmath>
-#include <cstdlib>
 
 namespace tavolan::bench {
 
@@ -68,8 +67,8 @@ private:
 };
 
 // quintplot's plot pass: unrounded dots, samples with x or value 0 skipped.
-inline void quint_direct(DirectImage& img, const SampleStore& s, const Viewport& v, double w, double h, QRgb main,
-                         QRgb deriv) {
+inline void quint_direct(DirectImage& img, const SampleStore& s, const Viewport& v, double w, double h,
+                         QRgb main, QRgb deriv) {
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2;
     auto dot = [&](double x, double y, QRgb c) {
         const double px = (v.origin_x + x * sx) + 0.5;
@@ -86,8 +85,8 @@ inline void quint_direct(DirectImage& img, const SampleStore& s, const Viewport&
 
 // nestplot's plot pass: dots rounded to whole pixels, optionally joined back
 // to the curve's previous dot.
-inline void nest_direct(DirectImage& img, const SampleStore& s, const Viewport& v, double w, double h, QRgb main,
-                        QRgb deriv, bool join) {
+inline void nest_direct(DirectImage& img, const SampleStore& s, const Viewport& v, double w, double h,
+                        QRgb main, QRgb deriv, bool join) {
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2;
     int last_x[2] = {0, 0}, last_y[2] = {0, 0};
     auto dot = [&](int c, double x, double y, QRgb rgb) {
@@ -99,7 +98,8 @@ inline void nest_direct(DirectImage& img, const SampleStore& s, const Viewport& 
         }
         const int qx = int(std::floor(px + 0.5)), qy = int(std::floor(py + 0.5));
         img.ring(qx, qy, rgb);
-        if (join && last_x[c] != 0 && last_y[c] != 0 && x * y != 0) img.line(qx, qy, last_x[c], last_y[c], rgb);
+        if (join && last_x[c] != 0 && last_y[c] != 0 && x * y != 0)
+            img.line(qx, qy, last_x[c], last_y[c], rgb);
         last_x[c] = qx;
         last_y[c] = qy;
     };

@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
-
 #include <cstdlib>
 
 namespace tavolan::bench {
@@ -17,8 +16,10 @@ namespace tavolan::bench {
 class QuitAfterFirstPaint : public QObject {
 public:
     explicit QuitAfterFirstPaint(QWidget* window = nullptr) : QObject(qApp), window_(window) {
-        if (window) window->installEventFilter(this);
-        else qApp->installEventFilter(this);
+        if (window)
+            window->installEventFilter(this);
+        else
+            qApp->installEventFilter(this);
         QTimer::singleShot(10000, this, [] { std::_Exit(3); });
     }
 

@@ -3,12 +3,11 @@
 // holds one line of Japanese text in the Gothic face, which is what loading
 // the font database and a face costs on top.
 
+#include <QLabel>
+#include <cstring>
+
 #include "first_paint.h"
 #include "fonts.h"
-
-#include <QLabel>
-
-#include <cstring>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

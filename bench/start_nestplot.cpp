@@ -3,11 +3,11 @@
 // first window has painted (the equation window, which the panel's load
 // shows first).
 
+#include <cstring>
+
 #include "first_paint.h"
 #include "fonts.h"
 #include "nestplot_app.h"
-
-#include <cstring>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

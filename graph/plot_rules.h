@@ -59,17 +59,19 @@ void nest_pixel_funcsub(Sink& sink, PenMarkers& pen, const Viewport& v, double w
     if (in_plot_window(px, py, w, h)) {
         const double qx = std::floor(px + 0.5);
         const double qy = std::floor(py + 0.5);
-        const bool joined = join && pen.last_px[mainordeff] != 0 && pen.last_py[mainordeff] != 0 && x * y != 0;
+        const bool joined =
+            join && pen.last_px[mainordeff] != 0 && pen.last_py[mainordeff] != 0 && x * y != 0;
         if constexpr (WholePixelSink<Sink>) {
             // Inside the plot window qx and qy are well within int range.
             sink.circle_at(int(qx), int(qy), colour);
             if (joined)
-                sink.line_between(int(qx), int(qy), int(pen.last_px[mainordeff]), pen.last_py[mainordeff], colour);
+                sink.line_between(int(qx), int(qy), int(pen.last_px[mainordeff]), pen.last_py[mainordeff],
+                                  colour);
         } else {
             sink.circle(float(qx), float(qy), colour);
             if (joined)
-                sink.line(float(qx), float(qy), float(pen.last_px[mainordeff]), float(pen.last_py[mainordeff]),
-                          colour);
+                sink.line(float(qx), float(qy), float(pen.last_px[mainordeff]),
+                          float(pen.last_py[mainordeff]), colour);
         }
         pen.last_px[mainordeff] = qx;
         pen.last_py[mainordeff] = int(qy);

@@ -120,10 +120,9 @@ void KillTest::fileSurvivesKills() {
         } else {
             QTest::qSleep(std::uniform_int_distribution<int>(0, 300)(rng));
         }
+        QVERIFY2(child.state() == QProcess::Running, "the child ended by itself");
         child.kill();
         QVERIFY(child.waitForFinished(10000));
-        const bool by_kill = child.exitStatus() == QProcess::CrashExit;
-        QVERIFY2(by_kill, "the child ended by itself");
 
         QFile f(file);
         if (!f.exists()) {

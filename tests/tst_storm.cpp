@@ -9,7 +9,6 @@
 #include "quintplot_app.h"
 #ifdef TAVOLAN_HAVE_NESTPLOT
 #include "nestplot_app.h"
-#include "settings_file.h"
 #endif
 
 #include <QApplication>

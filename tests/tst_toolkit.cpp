@@ -66,6 +66,7 @@ private slots:
     void surfaceCircleIsRing();
     void surfaceLineAndClipping();
     void surfaceBackgroundClearsAndFollowsResize();
+    void surfaceDrawsOnAfterCopyHeld();
     void colourConversion();
 };
 
@@ -244,6 +245,23 @@ void ToolkitTest::surfaceBackgroundClearsAndFollowsResize() {
     QCOMPARE(s.image().size(), QSize(600, 300));
     s.circle(590, 290, 0x00FF00);
     QCOMPARE(count(s.image(), 0x00FF00), 8);
+}
+
+void ToolkitTest::surfaceDrawsOnAfterCopyHeld() {
+    // A copy of the image (the clipboard keeps one) must neither receive later
+    // drawing nor take it away from the surface.
+    Surface s(nullptr);
+    s.resize(400, 400);
+    s.set_back_colour(0);
+    const QImage held = s.image();
+    s.clear();
+    s.circle(100.5f, 100.5f, 255);
+    QCOMPARE(s.image().pixel(99, 99), to_qrgb(255));
+    QCOMPARE(held.pixel(99, 99), to_qrgb(0));
+    const QImage again = s.image();
+    s.line(0, 0, 10, 0, 255);
+    QCOMPARE(s.image().pixel(5, 0), to_qrgb(255));
+    QCOMPARE(again.pixel(5, 0), to_qrgb(0));
 }
 
 void ToolkitTest::colourConversion() {

@@ -56,7 +56,8 @@ namespace {
 // Cohen-Sutherland clipping of a segment to [lo_x, hi_x] x [lo_y, hi_y]. A
 // clipped end is put exactly on the boundary, so even ends far beyond the
 // surface (1e30) keep their position along it.
-bool clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y, double hi_x, double hi_y) {
+bool clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y, double hi_x,
+          double hi_y) {
     auto code = [&](double x, double y) {
         return (x < lo_x ? 1 : 0) | (x > hi_x ? 2 : 0) | (y < lo_y ? 4 : 0) | (y > hi_y ? 8 : 0);
     };
@@ -148,7 +149,8 @@ void Surface::grow() {
     // Keep the drawing where both sizes overlap: row by row, as both images
     // have the same format (no painter needed before the first paint).
     const int w = std::min(next.width(), image_.width()), h = std::min(next.height(), image_.height());
-    for (int y = 0; y < h; ++y) std::memcpy(next.scanLine(y), image_.constScanLine(y), size_t(w) * sizeof(QRgb));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(next.scanLine(y), image_.constScanLine(y), size_t(w) * sizeof(QRgb));
     image_ = std::move(next);
     bind();
     update();

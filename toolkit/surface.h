@@ -54,14 +54,13 @@ public:
     // surface.
     void line(float x1, float y1, float x2, float y2, Colour c) {
         sync();
-        // Both ends on the image (NaN and infinities are not): no clipping.
-        // A float below the width is also at most width - 1e-9, the clipping
-        // edge, and the far end is computed as the clipping would leave it.
+        // Both ends on the image (NaN and infinities are not): the clipping
+        // would leave them as they are, since a float below the width is also
+        // at most width - 1e-9, its edge; and floor of a value >= 0 is the
+        // value truncated.
         const float w = float(width_), h = float(height_);
         if (x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0 && x1 < w && y1 < h && x2 < w && y2 < h) {
-            const double dx = double(x2) - double(x1), dy = double(y2) - double(y1);
-            const int ax = int(x1), ay = int(y1);
-            const int bx = floor_int(double(x1) + dx), by = floor_int(double(y1) + dy);
+            const int ax = int(x1), ay = int(y1), bx = int(x2), by = int(y2);
             touch_inside(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
             bresenham(ax, ay, bx, by, to_qrgb(c));
         } else {
@@ -71,8 +70,8 @@ public:
     // line() between whole pixel coordinates.
     void line_between(int x1, int y1, int x2, int y2, Colour c) {
         sync();
-        if (unsigned(x1) < unsigned(width_) && unsigned(x2) < unsigned(width_) && unsigned(y1) < unsigned(height_) &&
-            unsigned(y2) < unsigned(height_)) {
+        if (unsigned(x1) < unsigned(width_) && unsigned(x2) < unsigned(width_) &&
+            unsigned(y1) < unsigned(height_) && unsigned(y2) < unsigned(height_)) {
             touch_inside(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
             bresenham(x1, y1, x2, y2, to_qrgb(c));
         } else {
@@ -162,7 +161,8 @@ private:
     // the resize event of a hidden widget until it is shown). One comparison
     // on the drawing path: image() spoils checked_width_ to be called back.
     void sync() const {
-        if (checked_width_ != scale_width() || height_ != scale_height()) const_cast<Surface*>(this)->refresh();
+        if (checked_width_ != scale_width() || height_ != scale_height())
+            const_cast<Surface*>(this)->refresh();
     }
     void refresh();
     void grow();
