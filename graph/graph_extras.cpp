@@ -89,7 +89,7 @@ GraphExtras::GraphExtras(GraphView& graph) : QObject(&graph), graph_(graph) {
     graph.centraly_lbl->setBuddy(graph.centraly_txt);
 
     drawn_ = PlotMapping::of(graph.view, graph.W(), graph.H());
-    drawn_key_ = surface->image().cacheKey();
+    drawn_count_ = surface->drawings();
 
     // Connected before the view's own handler, so this runs while the
     // Viewport still holds the zoom of the picture shown.
@@ -106,25 +106,19 @@ GraphExtras::GraphExtras(GraphView& graph) : QObject(&graph), graph_(graph) {
 // The graph view draws with the live Viewport, and only the zoom bar changes
 // the Viewport without drawing. So whenever the surface has been drawn since
 // the last snapshot, the live Viewport is the one the picture was drawn with,
-// provided that this is settled before every zoom change. A drawing shows in
-// two ways: every frame drawing clears the image, which gives it a new cache
-// key, and every drawing queues one repaint request to the surface, which
-// the event filter sees.
+// provided that this is settled before every zoom change. The surface counts
+// its drawings, so a change since the snapshot is one comparison.
 void GraphExtras::before_zoom() {
     refresh();
 }
 
 void GraphExtras::refresh() {
-    Surface* surface = graph_.Picture1;
-    // A repaint request still queued belongs to a drawing made with the view
-    // as it is now: deliver it before the view changes.
-    QCoreApplication::sendPostedEvents(surface, QEvent::MetaCall);
-    if (surface->image().cacheKey() != drawn_key_) snapshot();
+    if (graph_.Picture1->drawings() != drawn_count_) snapshot();
 }
 
 void GraphExtras::snapshot() {
     Surface* surface = graph_.Picture1;
-    drawn_key_ = surface->image().cacheKey();
+    drawn_count_ = surface->drawings();
     drawn_ = PlotMapping::of(graph_.view, graph_.W(), graph_.H());
     drawn_plot_ = graph_.samples.sample_count > 0;
     drawn_formula_ = formula_ ? formula_() : QString();
@@ -187,10 +181,10 @@ void GraphExtras::copy_picture() {
 bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
     if (watched != graph_.Picture1) return QObject::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::MetaCall:
-            // The surface's queued repaint of a drawing made since the last
-            // zoom change (each zoom change delivers the ones before it).
-            snapshot();
+        case QEvent::MetaCall:  // the surface's queued repaint after a drawing
+        case QEvent::Paint:
+            // Keeps the accessible description up to date with what is shown.
+            refresh();
             break;
         case QEvent::ToolTip: {
             const auto* help = static_cast<QHelpEvent*>(event);

@@ -70,7 +70,7 @@ private:
     PlotMapping drawn_;
     QString drawn_formula_;
     bool drawn_plot_ = false;  // samples had been plotted when the picture was drawn
-    qint64 drawn_key_ = 0;     // the surface image's cache key at the snapshot
+    quint64 drawn_count_ = 0;  // the surface's drawing count at the snapshot
 };
 
 // The one call a graph view makes for all of the above.

@@ -79,6 +79,10 @@ public:
         }
     }
 
+    // Counts every drawing (clears included), so whoever needs to know whether
+    // the picture changed since it last looked can compare two numbers.
+    quint64 drawings() const { return drawings_; }
+
     const QImage& image() const {
         sync();
         // A copy taken of it would share the buffer that the drawing writes
@@ -148,6 +152,7 @@ private:
     }
     // The same for an area known to lie on the image.
     void touch_inside(int left, int top, int right, int bottom) {
+        ++drawings_;
         dirty_left_ = std::min(dirty_left_, left);
         dirty_top_ = std::min(dirty_top_, top);
         dirty_right_ = std::max(dirty_right_, right);
@@ -170,6 +175,7 @@ private:
     mutable QImage image_;
     mutable int checked_width_ = -1;  // width_ once bits_ is known to be ours alone
     uchar* bits_ = nullptr;
+    quint64 drawings_ = 0;
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0;
     Colour back_ = 0;
