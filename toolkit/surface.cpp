@@ -122,6 +122,9 @@ void Surface::flush() {
 
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    // On a high-density screen each pixel of the drawing becomes a whole block
+    // of device pixels: dots and lines stay crisp instead of a blurred upscale.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     sync();
     const QRect r = event->rect();
     painter.drawImage(r, image_, r);

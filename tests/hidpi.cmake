@@ -1,0 +1,1 @@
+tavolan_test(tst_hidpi LIBS quintplot_core)
