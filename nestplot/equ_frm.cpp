@@ -4,7 +4,6 @@
 #include "fonts.h"
 #include "nestplot_app.h"
 
-#include <QMouseEvent>
 
 #include <cmath>
 
@@ -40,11 +39,6 @@ void equ_frm::form_click() {
     box_height_ *= rh;
     box_width_ *= rw;
     equ_txt->resize(std::max(1, int(std::lround(box_width_))), std::max(1, int(std::lround(box_height_))));
-}
-
-void equ_frm::mousePressEvent(QMouseEvent* event) {
-    Window::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) form_click();
 }
 
 }  // namespace tavolan::nest

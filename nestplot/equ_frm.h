@@ -17,12 +17,9 @@ public:
 
     void form_load();
     void recieve_btn_click();
-    void form_click();
+    void form_click() override;
 
     QPlainTextEdit* equ_txt;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     NestplotApp& app_;

@@ -6,7 +6,6 @@
 #include "catalogue.h"
 #include "number_text.h"
 
-#include <QMouseEvent>
 
 #include <cmath>
 
@@ -110,9 +109,7 @@ void Form1::pixel_func() {
 void Form1::callequfixbtn_click() {
     con_frm& con = app_.con.get();
     app_.equ.get();
-    con.show();
-    con.raise();
-    con.activateWindow();
+    con.show_in_front();
     con.setFocus();
 }
 
@@ -123,11 +120,6 @@ void Form1::exit_btn_click() { app_.exit_btn_click(); }
 void Form1::form_click() {
     layout.rescale(*this);
     graph->redraw_after_rescale();
-}
-
-void Form1::mousePressEvent(QMouseEvent* event) {
-    Window::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) form_click();
 }
 
 }  // namespace tavolan::nest

@@ -27,7 +27,7 @@ public:
     void callequfixbtn_click();
     void color_btn_click();
     void exit_btn_click();
-    void form_click();
+    void form_click() override;
 
     // Written by the settings reader and the colour tuner; 32-bit floats hold
     // every 24-bit colour exactly.
@@ -46,9 +46,6 @@ public:
 
     PenMarkers pen;
     LayoutRescale layout;  // remembers the outer size and every control's place
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     NestplotApp& app_;

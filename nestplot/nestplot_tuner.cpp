@@ -35,10 +35,7 @@ void NestplotApp::init_tuner() {
 }
 
 void NestplotApp::show_tuner() {
-    colortune_form& t = tuner->get();
-    t.show();
-    t.raise();
-    t.activateWindow();
+    tuner->get().show_in_front();
 }
 
 }  // namespace tavolan::nest

@@ -6,7 +6,6 @@
 #include "plot_rules.h"
 #include "quintplot_app.h"
 
-#include <QMouseEvent>
 
 namespace tavolan::quint {
 
@@ -127,11 +126,6 @@ void Form1::color_btn_click() { app_.show_tuner(); }
 void Form1::form_click() {
     layout.rescale(*this);
     graph->redraw_after_rescale();
-}
-
-void Form1::mousePressEvent(QMouseEvent* event) {
-    Window::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) form_click();
 }
 
 }  // namespace tavolan::quint

@@ -27,7 +27,7 @@ public:
     void pixel_func();
     void exit_btn_click();
     void color_btn_click();
-    void form_click();
+    void form_click() override;
 
     // Written by the colour tuner; 32-bit floats hold every 24-bit colour exactly.
     float functioncurve_color = 0;
@@ -46,9 +46,6 @@ public:
     QPushButton* color_btn;
 
     LayoutRescale layout;  // remembers the outer size and every control's place
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QuintplotApp& app_;

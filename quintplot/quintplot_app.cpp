@@ -49,10 +49,7 @@ Form1& QuintplotApp::start() {
 }
 
 void QuintplotApp::show_tuner() {
-    colortune_form& t = tuner.get();
-    t.show();
-    t.raise();
-    t.activateWindow();
+    tuner.get().show_in_front();
 }
 
 void QuintplotApp::unload_all() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QWindow>
 
 namespace tavolan {
@@ -22,6 +23,18 @@ QSize Window::outer_size_of(QSize client) const {
     const QRect frame = frameGeometry();
     const QSize extra = frame.isValid() ? frame.size() - size() : QSize(0, 0);
     return client + extra.expandedTo(QSize(0, 0));
+}
+
+void Window::show_in_front() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void Window::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    // Controls take their own presses; what reaches the window is its background.
+    if (event->button() == Qt::LeftButton) form_click();
 }
 
 void Window::closeEvent(QCloseEvent* event) {

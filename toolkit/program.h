@@ -32,10 +32,16 @@ public:
     QSize outer_size_of(QSize client) const;
     QSize outer_size() const { return outer_size_of(size()); }
 
+    // A click on the window's own background, not on a control.
+    virtual void form_click() {}
+    // Shows the window in front of the others and gives it the focus.
+    void show_in_front();
+
     std::function<void()> on_close;  // set by the handle
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
