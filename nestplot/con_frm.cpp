@@ -46,6 +46,9 @@ con_frm::con_frm(NestplotApp& app) : Window(app), app_(app) {
     for (int k = 1; k <= 8; ++k) {
         f8lst[k] = new ListBox(this);
         place(f8lst[k], kSlotPlace[k][0], kSlotPlace[k][1], 57, 196);
+        // The narrow lists show as many kinds as fit rather than a scroll bar
+        // for the few longer names.
+        f8lst[k]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         n8txt[k] = new TextBox(this);
         place(n8txt[k], kSlotPlace[k][0] + 56, kSlotPlace[k][1], 33, 33);
         connect(f8lst[k], &QListWidget::currentRowChanged, this, [this, k] { sync_slot(k); });
