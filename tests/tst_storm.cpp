@@ -898,7 +898,6 @@ void StormTest::delayedClickAfterExit() {
         QTest::qSleep(200);
         QCoreApplication::processEvents();
         QVERIFY(app.ended());
-        QEXPECT_FAIL("", "an unloaded window still handles a click that was pending", Abort);
         QVERIFY(!app.form1.is_loaded());
         QVERIFY(!app.con.is_loaded());
         QVERIFY(!app.equ.is_loaded());

@@ -155,6 +155,9 @@ void WindowHandle<W>::unload() {
     W* w = window_;
     window_ = nullptr;
     w->on_close = nullptr;
+    // Events already queued for its controls (an access key's delayed click)
+    // must not reach a window that is gone.
+    for (QObject* c : w->template findChildren<QObject*>()) c->blockSignals(true);
     w->hide();
     w->deleteLater();
     program_.window_unloaded();
