@@ -15,38 +15,22 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_hex_digit(char c) { return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// Significant digits kept for the conversion: a double needs at most 768 of
+// them to be rounded correctly, and one nonzero digit more stands for all the
+// nonzero digits after them.
+constexpr size_t kKeptDigits = 780;
 
-// Walks the text while passing over blanks wherever they stand.
-struct Scanner {
-    std::string_view text;
-    size_t pos = 0;
-    char peek() {
-        while (pos < text.size() && is_blank(text[pos])) ++pos;
-        return pos < text.size() ? text[pos] : '\0';
-    }
-    bool at_end() {
-        peek();
-        return pos >= text.size();
-    }
-    void take() { ++pos; }
-};
-
-double read_hex(Scanner& s) {
+double read_hex(std::string_view t, size_t i) {
     // Collect the digits, then convert once: adding digit by digit in a double
     // would round at every step once the value passes 53 bits.
     std::string digits;
-    while (!s.at_end()) {
-        const char c = s.peek();
-        if (hex_value(c) < 0) break;
+    for (const size_t n = t.size(); i < n; ++i) {
+        const char c = t[i];
+        if (is_blank(c)) continue;
+        if (!is_hex_digit(c)) break;
         if (!(digits.empty() && c == '0')) digits.push_back(c);
-        s.take();
     }
     if (digits.empty()) return 0.0;
     double value = 0;
@@ -57,128 +41,97 @@ double read_hex(Scanner& s) {
     return ec == std::errc() ? value : 0.0;
 }
 
-// The clean token holds the mantissa digits without blanks; long mantissas keep
-// only what can matter (from_chars rounds correctly from any length, but the
-// token need not grow with the text).
-class Token {
-public:
-    void push(char c) {
-        if (size_ < buf_.size()) buf_[size_++] = c;
-        else overflow_.push_back(c);
-    }
-    std::string_view view() {
-        if (overflow_.empty()) return {buf_.data(), size_};
-        if (joined_.empty()) {
-            joined_.assign(buf_.data(), size_);
-            joined_ += overflow_;
-        }
-        return joined_;
-    }
-
-private:
-    std::array<char, 96> buf_{};
-    size_t size_ = 0;
-    std::string overflow_;
-    std::string joined_;
-};
-
 }  // namespace
 
-double parse_number(std::string_view text) {
-    Scanner s{text};
-    char c = s.peek();
-    if (c == '&') {
-        s.take();
-        const char h = s.peek();
-        if (h == 'H' || h == 'h') {
-            s.take();
-            return read_hex(s);
-        }
+double parse_number(std::string_view t) {
+    const size_t n = t.size();
+    size_t i = 0;
+    auto skip = [&] {
+        while (i < n && is_blank(t[i])) ++i;
+    };
+    skip();
+    if (i >= n) return 0.0;
+    if (t[i] == '&') {
+        ++i;
+        skip();
+        if (i < n && (t[i] == 'H' || t[i] == 'h')) return read_hex(t, i + 1);
         return 0.0;
     }
-
-    Token token;
     bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        token.push(c);
-        s.take();
+    if (t[i] == '+' || t[i] == '-') {
+        negative = t[i] == '-';
+        ++i;
     }
 
-    // Mantissa: digits, one point, digits. Track where the first nonzero digit
-    // stands relative to the point, to tell overflow from underflow later.
-    bool any_digit = false;
-    bool seen_point = false;
-    bool nonzero = false;
-    long long lead_exp = 0;  // decimal exponent of the first nonzero digit
+    // Mantissa: digits, one point, digits, blanks passed over anywhere. Only
+    // the significant digits are kept, with the count of integer digits and of
+    // the zeros between the point and the first significant digit.
+    std::array<char, kKeptDigits + 32> token;  // "d" "." "ddd" ["1"] "e" exponent
+    size_t kept = 0;
+    bool any_digit = false, seen_point = false, sticky = false;
     long long int_digits = 0;
-    long long frac_zeros = 0;
-    while (!s.at_end()) {
-        c = s.peek();
+    long long lead_zeros = 0;
+    for (; i < n; ++i) {
+        const char c = t[i];
         if (is_digit(c)) {
             any_digit = true;
-            if (!seen_point) {
-                if (nonzero || c != '0') ++int_digits;
-            } else if (!nonzero && c == '0') {
-                ++frac_zeros;
+            if (kept == 0 && c == '0') {
+                if (seen_point) ++lead_zeros;
+                continue;
             }
-            if (c != '0' && !nonzero) {
-                nonzero = true;
-                lead_exp = seen_point ? -(frac_zeros + 1) : 0;
+            if (!seen_point) ++int_digits;
+            if (kept < kKeptDigits) {
+                // The point goes after the first significant digit.
+                token[kept == 0 ? 0 : kept + 1] = c;
+                ++kept;
+            } else if (c != '0') {
+                sticky = true;
             }
-            token.push(c);
-            s.take();
         } else if (c == '.' && !seen_point) {
             seen_point = true;
-            token.push(c);
-            s.take();
-        } else {
+        } else if (!is_blank(c)) {
             break;
         }
     }
-    if (!any_digit) return 0.0;
-    if (nonzero && lead_exp == 0) lead_exp = int_digits - 1;
+    if (!any_digit || kept == 0) return 0.0;
 
-    // Exponent: E or e, optional sign, at least one digit; otherwise not part of
-    // the number.
+    // Exponent: E or e, optional sign, at least one digit; otherwise it is not
+    // part of the number.
     long long exponent = 0;
-    if (!s.at_end() && (s.peek() == 'E' || s.peek() == 'e')) {
-        Scanner look = s;
-        look.take();
+    skip();
+    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+        size_t j = i + 1;
+        while (j < n && is_blank(t[j])) ++j;
         bool exp_negative = false;
-        char e = look.peek();
-        if (e == '+' || e == '-') {
-            exp_negative = e == '-';
-            look.take();
+        if (j < n && (t[j] == '+' || t[j] == '-')) {
+            exp_negative = t[j] == '-';
+            ++j;
         }
-        if (!look.at_end() && is_digit(look.peek())) {
-            while (!look.at_end() && is_digit(look.peek())) {
-                exponent = std::min<long long>(exponent * 10 + (look.peek() - '0'), 1'000'000'000LL);
-                look.take();
-            }
+        while (j < n && is_blank(t[j])) ++j;
+        if (j < n && is_digit(t[j])) {
+            for (; j < n && (is_digit(t[j]) || is_blank(t[j])); ++j)
+                if (is_digit(t[j])) exponent = std::min<long long>(exponent * 10 + (t[j] - '0'), 1'000'000'000LL);
             if (exp_negative) exponent = -exponent;
-            s = look;
         }
     }
-    if (!nonzero) return 0.0;
 
-    // from_chars rejects a leading '+'; the sign is applied afterwards anyway.
-    std::string_view mantissa = token.view();
-    if (!mantissa.empty() && (mantissa.front() == '+' || mantissa.front() == '-')) mantissa.remove_prefix(1);
-    std::string number(mantissa);
-    if (exponent != 0) {
-        number += 'e';
-        number += std::to_string(exponent);
+    // Decimal exponent of the first significant digit, then the clean token.
+    const long long lead_exp = int_digits > 0 ? int_digits - 1 : -(lead_zeros + 1);
+    const long long e10 = lead_exp + exponent;
+    size_t len = kept == 1 ? 1 : kept + 1;
+    if (kept > 1) token[1] = '.';
+    if (sticky) {
+        if (kept == 1) token[len++] = '.';
+        token[len++] = '1';
     }
+    token[len++] = 'e';
+    const auto [end, ec_exp] = std::to_chars(token.data() + len, token.data() + token.size(), e10);
+    (void)ec_exp;
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                           std::chars_format::general);
+    const auto [ptr, ec] = std::from_chars(token.data(), end, value, std::chars_format::general);
     (void)ptr;
-    if (ec == std::errc::result_out_of_range) {
-        value = (lead_exp + exponent) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (ec != std::errc()) {
-        value = 0.0;
-    }
+    if (ec == std::errc::result_out_of_range) value = e10 > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    else if (ec != std::errc()) value = 0.0;
     if (negative && value != 0.0) value = -value;
     return value;
 }
