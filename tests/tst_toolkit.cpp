@@ -185,6 +185,13 @@ void ToolkitTest::textBoxLostFocus() {
     a.setFocus();
     b.setFocus(Qt::TabFocusReason);
     QCOMPARE(lost.count(), 1);
+    // Another window taking the keyboard (a message box) is no move to
+    // another control: no check.
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(&a, &out);
+    }
+    QCOMPARE(lost.count(), 1);
     QSignalSpy changed(&a, &QLineEdit::textChanged);
     a.write("x");
     a.write("x");  // the same text raises no change

@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionButton>
@@ -15,6 +16,12 @@ TextBox::TextBox(QWidget* parent, const QString& text) : QLineEdit(text, parent)
 
 void TextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    // Another window becoming active (a message box included) or a popup
+    // menu takes the keyboard only for a while: the focus has not moved to
+    // another control, so the box's check does not run. Otherwise a warning
+    // raised by one box's check would run the next box's check under it.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
     emit lost_focus();
 }
 
