@@ -1,3 +1,1 @@
-if(TARGET nestplot_windows)
-  tavolan_test(tst_nestplot LIBS nestplot_windows)
-endif()
+tavolan_test(tst_nestplot LIBS nestplot_windows)

@@ -1,5 +1,1 @@
-tavolan_test(tst_rescale LIBS quintplot_core)
-if(TARGET nestplot_windows)
-  target_link_libraries(tst_rescale PRIVATE nestplot_windows)
-  target_compile_definitions(tst_rescale PRIVATE TAVOLAN_HAVE_NESTPLOT=1)
-endif()
+tavolan_test(tst_rescale LIBS quintplot_core nestplot_windows)

@@ -1,10 +1,8 @@
 // Layout rescaling of both main windows by a click on their background.
 #include "layout_rescale.h"
 #include "number_text.h"
-#include "quintplot_app.h"
-#ifdef TAVOLAN_HAVE_NESTPLOT
 #include "nestplot_app.h"
-#endif
+#include "quintplot_app.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -147,7 +145,6 @@ void RescaleTest::randomSequenceKeepsControls() {
 }
 
 void RescaleTest::nestplotRescales() {
-#ifdef TAVOLAN_HAVE_NESTPLOT
     QTemporaryDir dir;
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
@@ -170,9 +167,6 @@ void RescaleTest::nestplotRescales() {
         QCOMPARE(geometries(form), before);
     }
     QDir::setCurrent(old);
-#else
-    QSKIP("nestplot is not built");
-#endif
 }
 
 QTEST_MAIN(RescaleTest)
