@@ -122,19 +122,9 @@ void colortune_form::connect_colour_bar(ScrollBar* bar, void (colortune_form::*c
 }
 
 void colortune_form::on_text_lost_focus(TextBox* box, void (colortune_form::*handler)()) {
-    box->installEventFilter(this);
-    connect(box, &TextBox::lost_focus, this, [this, handler] {
-        // Another window taking the activation (a message box, the main window,
-        // this dialog closing) or the box's own context menu is not leaving the
-        // box: the check runs when the focus moves within the dialog.
-        if (last_focus_out_ == Qt::ActiveWindowFocusReason || last_focus_out_ == Qt::PopupFocusReason) return;
-        (this->*handler)();
-    });
-}
-
-bool colortune_form::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) last_focus_out_ = static_cast<QFocusEvent*>(event)->reason();
-    return Window::eventFilter(watched, event);
+    // The box itself leaves out focus changes that are no move within the
+    // dialog (another window activated, this dialog closing, a context menu).
+    connect(box, &TextBox::lost_focus, this, handler);
 }
 
 void colortune_form::form_load() {

@@ -60,9 +60,6 @@ public:
     TextBox* fontsize_txt;
     ScrollBar* fontsize_hbar;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void set_current_colour(Colour c);
     // The shared key step: sets the bar to the rounded candidate when the
@@ -75,7 +72,6 @@ private:
 
     TunerHost& host_;
     Colour current_colour_ = kFrameGrey;
-    Qt::FocusReason last_focus_out_ = Qt::OtherFocusReason;
 };
 
 }  // namespace tavolan
