@@ -8,6 +8,7 @@
 #include "equ_frm.h"
 #include "form1.h"
 #include "program.h"
+#include "settings_file.h"
 #include "tuner_host.h"
 
 #include <filesystem>
@@ -41,7 +42,7 @@ public:
     // Settings file in the working directory.
     void loadcolortext();
     void savecolortext();
-    std::filesystem::path settings_path() const { return "nestcnfg.txt"; }
+    std::filesystem::path settings_path() const { return kSettingsFileName; }
 
     WindowHandle<Form1> form1;
     WindowHandle<con_frm> con;
