@@ -22,8 +22,7 @@ GraphView::GraphView(QWidget* form, int zoom_bar_height) : QObject(form) {
     zoom_txt = new TextBox(form, QStringLiteral("1"));
     place(zoom_txt, 408, 88, 73, 28);
     zoom_txt->setFont(readout);
-    zoom_lbl = make_label(form, QStringLiteral("ZOOM TIMES"), 488, 88, 49, 33);
-    zoom_lbl->setWordWrap(true);
+    zoom_lbl = make_wrap_label(form, QStringLiteral("ZOOM TIMES"), 488, 88, 49, 33);
 
     centralx_lbl = make_label(form, QStringLiteral("X"), 416, 120, 33, 25);
     centralx_lbl->setFont(readout);

@@ -37,6 +37,7 @@ con_frm::con_frm(NestplotApp& app) : Window(app), app_(app) {
 
     const QFont op_font = make_font(kPGothic, 21.75);
     const QFont paren_font = make_font(kPGothic, 26.25);
+    const QFont slot_font = make_font(kPGothic, 8);
 
     for (const Paren& p : kParens) {
         QLabel* l = make_label(this, QString::fromLatin1(p.text), p.left, p.top, p.width, 41);
@@ -46,9 +47,11 @@ con_frm::con_frm(NestplotApp& app) : Window(app), app_(app) {
     for (int k = 1; k <= 8; ++k) {
         f8lst[k] = new ListBox(this);
         place(f8lst[k], kSlotPlace[k][0], kSlotPlace[k][1], 57, 196);
-        // The narrow lists show as many kinds as fit rather than a scroll bar
-        // for the few longer names.
+        // The narrow lists hold their longest kind ("cotanh x") whole: a
+        // smaller Gothic and a slim scroll bar, never a horizontal one.
         f8lst[k]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        f8lst[k]->setFont(slot_font);
+        f8lst[k]->set_slim_scroll_bar();
         n8txt[k] = new TextBox(this);
         place(n8txt[k], kSlotPlace[k][0] + 56, kSlotPlace[k][1], 33, 33);
         connect(f8lst[k], &QListWidget::currentRowChanged, this, [this, k] { sync_slot(k); });
@@ -61,12 +64,14 @@ con_frm::con_frm(NestplotApp& app) : Window(app), app_(app) {
         unilst[i] = new ListBox(this);
         place(unilst[i], op_place[i][0], op_place[i][1], op_place[i][2], op_place[i][3]);
         unilst[i]->setFont(op_font);
+        // Rows one em of the operator font high: the four operators fill the
+        // tall lists without a scroll bar.
+        unilst[i]->set_row_height(QFontInfo(op_font).pixelSize());
         connect(unilst[i], &QListWidget::currentRowChanged, this, [this, i] { sync_operator(i); });
         connect(unilst[i], &ListBox::list_clicked, this, [this, i] { unilst_click(i); });
     }
 
-    title_lbl = make_label(this, QStringLiteral("Control Form 1.01"), 264, 8, 49, 41, true);
-    title_lbl->setWordWrap(true);
+    title_lbl = make_wrap_label(this, QStringLiteral("Control Form 1.01"), 264, 8, 49, 41, true);
     set_back_colour(title_lbl, 0xFFFF80);
 
     go_btn[0] = new Button(this, QStringLiteral("Go"));
@@ -99,7 +104,7 @@ void con_frm::form_load() {
 
 void con_frm::initialize() {
     for (int k = 1; k <= 8; ++k) {
-        for (int i = 0; i < kFunctionKindCount; ++i) f8lst[k]->addItem(QString::fromUtf8(kFunctionKindTexts[i]));
+        for (int i = 0; i < kFunctionKindCount; ++i) f8lst[k]->add_item(QString::fromUtf8(kFunctionKindTexts[i]));
         f8lst[k]->write_index(0);
         n8txt[k]->write(QStringLiteral("1"));
     }
@@ -109,7 +114,7 @@ void con_frm::initialize() {
     n8txt[4]->write(QStringLiteral("0"));
     for (int k = 5; k <= 8; ++k) n8txt[k]->write(format_qnumber(0.5));
     for (int i : {1, 2, 4}) {
-        for (const char* op : {"+", "-", "*", "/"}) unilst[i]->addItem(QString::fromLatin1(op));
+        for (const char* op : {"+", "-", "*", "/"}) unilst[i]->add_item(QString::fromLatin1(op));
         unilst[i]->write_index(i == 4 ? 3 : 0);
     }
 }

@@ -21,8 +21,7 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
     graph->calc_bystep = [this] { calc_bystep(); };
     graph->pixel_func = [this] { pixel_func(); };
 
-    title_lbl = make_label(this, QStringLiteral("Tavolan.  Nestplot V.1.01 "), 408, 8, 62, 72, true);
-    title_lbl->setWordWrap(true);
+    title_lbl = make_wrap_label(this, QStringLiteral("Tavolan.  Nestplot V.1.01 "), 408, 8, 62, 72, true);
     title_lbl->setFont(make_font(kPGothic, 8.25));
     set_back_colour(title_lbl, 0xFFFF80);
     auto button = [this](const QString& caption, int l, int t, int w, int h) {
@@ -35,6 +34,8 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
     go_btn = button(QStringLiteral("Go (&G)"), 472, 200, 65, 153);
     linechk = new QCheckBox(QStringLiteral("Knot by Line(&L)"), this);
     place(linechk, 416, 360, 113, 12);
+    // Twelve pixels hold the parentheses of "(L)" only a size below the default.
+    linechk->setFont(make_font(kPGothic, 8.25));
     color_btn = button(QStringLiteral("Color Tuner (&C)"), 408, 376, 129, 49);
     stepstxt = new TextBox(this);
     place(stepstxt, 0, 400, 97, 28);

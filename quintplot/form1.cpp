@@ -26,13 +26,17 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
 
     const QFont f14 = make_font(kPGothic, 14.25);
     const QFont f21 = make_font(kPGothic, 21.75);
+    // "X^5" in the Gothic at 14.25 points is three pixels wider than what the
+    // Go button leaves of its label; a little less room between the letters
+    // makes it fit.
+    QFont label_font = f14;
+    label_font.setLetterSpacing(QFont::AbsoluteSpacing, -1.5);
 
     graph = new GraphView(this, 513);
     graph->calc_bystep = [this] { calc_bystep(); };
     graph->pixel_func = [this] { pixel_func(); };
 
-    title_lbl = make_label(this, QStringLiteral("Tavolan.  Quintplot V.1.01"), 408, 8, 62, 72, true);
-    title_lbl->setWordWrap(true);
+    title_lbl = make_wrap_label(this, QStringLiteral("Tavolan.  Quintplot V.1.01"), 408, 8, 62, 72, true);
     set_back_colour(title_lbl, 0xFFFF80);
     exit_btn = make_button(this, QStringLiteral("Exit(&X)"), 480, 8, 57, 73);
 
@@ -44,9 +48,8 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
         place(coef_txt[i], 416, 224 + 40 * (5 - i), 57, 33);
         coef_txt[i]->setFont(f14);
         const auto& g = kLabelGeometry[i];
-        coef_lbl[i] = make_label(this, QString::fromLatin1(kLabels[i]), g[0], g[1], g[2], g[3]);
-        coef_lbl[i]->setFont(f14);
-        coef_lbl[i]->setWordWrap(true);
+        coef_lbl[i] = make_wrap_label(this, QString::fromLatin1(kLabels[i]), g[0], g[1], g[2], g[3]);
+        coef_lbl[i]->setFont(label_font);
         connect(coef_txt[i], &TextBox::lost_focus, this, [this, i] { coef_txt_lostfocus(i); });
     }
 

@@ -6,6 +6,7 @@
 #include "nestplot_app.h"
 #include "settings_file.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,7 @@ class NestplotTest : public QObject {
     Q_OBJECT
 private slots:
     void startUp();
+    void kindsToldApartAsDrawn();
     void stepsBarSetsSampleCount_data();
     void stepsBarSetsSampleCount();
     void derivativeIsBackwardDifference();
@@ -95,6 +97,26 @@ private slots:
     void lineJoining();
     void tunerApplyRedrawsWithoutFrame();
 };
+
+void NestplotTest::kindsToldApartAsDrawn() {
+    Fixture f;
+    ListBox* list = f.panel().f8lst[3];
+    QVERIFY(QTest::qWaitForWindowExposed(&f.panel()));
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(list);
+    QList<QImage> drawn;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        // The full text also reaches the pointer and a screen reader.
+        QCOMPARE(item->toolTip(), item->text());
+        QCOMPARE(access->child(i)->text(QAccessible::Name), item->text());
+        list->scrollToItem(item);
+        drawn << list->viewport()->grab(list->visualItemRect(item)).toImage();
+    }
+    QCOMPARE(list->index(), 0);  // looking changed no kind
+    for (int i = 0; i < drawn.size(); ++i)
+        for (int j = i + 1; j < drawn.size(); ++j)
+            QVERIFY2(drawn[i] != drawn[j], qPrintable(list->item(i)->text() + " looks like " + list->item(j)->text()));
+}
 
 void NestplotTest::startUp() {
     Fixture f;

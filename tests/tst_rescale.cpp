@@ -29,7 +29,18 @@ std::vector<QRect> geometries(QWidget& w) {
     return g;
 }
 
-void background_click(QWidget& w) { QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(404, 300)); }
+// A click on the window's own background, at the first point where no control
+// lies; when the controls stretched before a shrink cover all of the window,
+// the handler is run as that click would run it.
+void background_click(Window& w) {
+    for (int y = 0; y < w.height(); ++y)
+        for (int x = 0; x < w.width(); ++x)
+            if (!w.childAt(x, y)) {
+                QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(x, y));
+                return;
+            }
+    w.form_click();
+}
 
 struct Quint {
     std::unique_ptr<quint::QuintplotApp> app = std::make_unique<quint::QuintplotApp>();
@@ -47,6 +58,9 @@ struct Quint {
 class RescaleTest : public QObject {
     Q_OBJECT
 private slots:
+    void labelClickIsNoBackgroundClick();
+    void pressReleasedElsewhereIsNoClick();
+    void doubleClickRescalesOnce();
     void scaledRectRounding();
     void clickWithoutResizeMovesNothing();
     void panThenClick();
@@ -55,6 +69,64 @@ private slots:
     void randomSequenceKeepsControls();
     void nestplotRescales();
 };
+
+void RescaleTest::labelClickIsNoBackgroundClick() {
+    Quint q;
+    QTest::mouseClick(q.form->go_btn, Qt::LeftButton);
+    QTest::mouseClick(q.form->graph->Picture1, Qt::LeftButton, {}, QPoint(300, 100));
+    const QSize outer = q.form->outer_size();
+    set_outer_size(*q.form, outer + QSize(60, 40));  // a rescale would be seen too
+    const QImage picture = q.form->graph->Picture1->image();
+    const auto places = geometries(*q.form);
+    QList<QLabel*> labels{q.form->title_lbl, q.form->graph->zoom_lbl, q.form->graph->centralx_lbl,
+                          q.form->graph->centraly_lbl};
+    for (QLabel* l : q.form->coef_lbl) labels << l;
+    for (QLabel* label : labels) {
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(q.form->graph->Picture1->image(), picture);
+        QCOMPARE(q.form->graph->centralx_txt->text(), QStringLiteral("0.5"));
+        QCOMPARE(q.form->graph->centraly_txt->text(), QStringLiteral("0.5"));
+        QCOMPARE(geometries(*q.form), places);
+    }
+}
+
+void RescaleTest::pressReleasedElsewhereIsNoClick() {
+    Quint q;
+    const auto places = geometries(*q.form);
+    set_outer_size(*q.form, q.form->outer_size() * 2);
+    const QPoint background(404, 300);
+    QVERIFY(!q.form->childAt(background));
+    // Released over a control, then outside the window: no click either time.
+    QTest::mousePress(q.form, Qt::LeftButton, {}, background);
+    QTest::mouseRelease(q.form, Qt::LeftButton, {}, q.form->go_btn->geometry().center());
+    QTest::mousePress(q.form, Qt::LeftButton, {}, background);
+    QTest::mouseRelease(q.form, Qt::LeftButton, {}, QPoint(-20, -20));
+    // A press on a label released on the background is none.
+    QTest::mousePress(q.form->title_lbl, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(q.form, Qt::LeftButton, {}, background);
+    QCOMPARE(geometries(*q.form), places);
+    QTest::mouseClick(q.form, Qt::LeftButton, {}, background);
+    QVERIFY(geometries(*q.form) != places);
+}
+
+void RescaleTest::doubleClickRescalesOnce() {
+    Quint q;
+    QTest::mouseClick(q.form->go_btn, Qt::LeftButton);
+    const QPoint background(404, 300);
+    Surface* surface = q.form->graph->Picture1;
+    const quint64 before = surface->drawings();
+    QTest::mouseClick(q.form, Qt::LeftButton, {}, background);
+    const quint64 per_click = surface->drawings() - before;
+    QVERIFY(per_click > 0);
+    const quint64 start = surface->drawings();
+    // A double-click as the window system delivers it: press, release, the
+    // second press as a double-click, release.
+    QTest::mousePress(q.form, Qt::LeftButton, {}, background);
+    QTest::mouseRelease(q.form, Qt::LeftButton, {}, background);
+    QTest::mouseDClick(q.form, Qt::LeftButton, {}, background);
+    QTest::mouseRelease(q.form, Qt::LeftButton, {}, background);
+    QCOMPARE(surface->drawings() - start, per_click);
+}
 
 void RescaleTest::scaledRectRounding() {
     ScaledRect r{416, 224, 57, 33};

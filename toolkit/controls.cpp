@@ -3,6 +3,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyledItemDelegate>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -30,13 +34,72 @@ void TextBox::mousePressEvent(QMouseEvent* event) {
     emit clicked();
 }
 
+namespace {
+
+}  // namespace
+
+// Rows one line of the list's font high (or as set), the text one pixel from
+// the list's edge instead of the style's item margin, so that the narrow lists
+// hold their longest texts.
+class ListBox::RowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(row_height > 0 ? row_height : QFontMetrics(option.font).height());
+        return size;
+    }
+    int row_height = 0;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem widened(option);
+        const int margin = kStyleTextMargin - kTextMargin;
+        widened.rect.adjust(-margin, 0, margin, 0);
+        QStyledItemDelegate::paint(painter, widened, index);
+    }
+    static constexpr int kStyleTextMargin = 3;  // the style's own, at each side
+    static constexpr int kTextMargin = 1;
+};
+
+namespace {
+
+class SlimScrollBarStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_ScrollBarExtent) return 8;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+}  // namespace
+
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setTextElideMode(Qt::ElideNone);
+    setUniformItemSizes(true);
+    rows_ = new RowDelegate(this);
+    setItemDelegate(rows_);
     // Keyboard and mouse moves of the selection are clicks; a click on the row
     // already selected moves nothing, so it is raised from the press below.
     connect(this, &QListWidget::currentRowChanged, this, [this](int) {
         if (!writing_) emit list_clicked();
     });
+}
+
+void ListBox::add_item(const QString& text) {
+    auto* item = new QListWidgetItem(text, this);
+    item->setToolTip(text);
+    item->setData(Qt::AccessibleTextRole, text);
+}
+
+void ListBox::set_row_height(int pixels) {
+    rows_->row_height = pixels;
+    doItemsLayout();
+}
+
+void ListBox::set_slim_scroll_bar() {
+    static QPointer<QStyle> slim;
+    if (!slim) slim = new SlimScrollBarStyle;
+    verticalScrollBar()->setStyle(slim);
 }
 
 void ListBox::write_index(int index) {
@@ -104,21 +167,79 @@ void Button::paintEvent(QPaintEvent*) {
     const QString caption = opt.text;
     opt.text.clear();
     p.drawControl(QStyle::CE_PushButton, opt);
-    const QRect area = rect().adjusted(3, 3, -3, -3);
+    const QRect area = caption_area();
     const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     p.setPen(palette().color(isEnabled() ? QPalette::ButtonText : QPalette::PlaceholderText));
     p.drawText(area, flags, caption);
 }
 
-QLabel* make_label(QWidget* parent, const QString& caption, int left, int top, int width, int height,
-                   bool border) {
-    auto* label = new QLabel(caption, parent);
+QStringList WrapLabel::wrapped_lines(int width) const {
+    const QFontMetrics fm(font());
+    QStringList lines;
+    QString line;
+    for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || fm.horizontalAdvance(joined) <= width) {
+            line = joined;
+        } else {
+            lines << line;
+            line = word;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+int WrapLabel::line_pitch() const { return QFontInfo(font()).pixelSize(); }
+
+int WrapLabel::first_baseline(const QStringList& lines) const {
+    // The free faces' ascent leaves room above the capitals that the tight
+    // labels need below: the first line starts one pixel above its ink.
+    const QFontMetrics fm(font());
+    if (lines.isEmpty()) return fm.ascent();
+    return qMin(fm.ascent(), 1 - fm.tightBoundingRect(lines.first()).top());
+}
+
+void WrapLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect area = contentsRect();
+    p.setClipRect(area);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const QStringList lines = wrapped_lines(area.width());
+    int baseline = area.top() + first_baseline(lines);
+    for (const QString& line : lines) {
+        p.drawText(area.left(), baseline, line);
+        baseline += line_pitch();
+    }
+}
+
+namespace {
+
+template <class L>
+L* made_label(QWidget* parent, const QString& caption, int left, int top, int width, int height, bool border) {
+    auto* label = new L(caption, parent);
     place(label, left, top, width, height);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (border) {
         label->setFrameShape(QFrame::Box);
         label->setLineWidth(1);
     }
+    return label;
+}
+
+}  // namespace
+
+QLabel* make_label(QWidget* parent, const QString& caption, int left, int top, int width, int height,
+                   bool border) {
+    return made_label<QLabel>(parent, caption, left, top, width, height, border);
+}
+
+WrapLabel* make_wrap_label(QWidget* parent, const QString& caption, int left, int top, int width, int height,
+                           bool border) {
+    WrapLabel* label = made_label<WrapLabel>(parent, caption, left, top, width, height, border);
+    label->setWordWrap(true);
     return label;
 }
 

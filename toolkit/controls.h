@@ -32,10 +32,18 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+// A list box as a classic toolkit draws one: rows one em of its font high, texts
+// clipped rather than elided (two kinds that differ only at their end must not
+// look alike), each item's full text also its tooltip and accessible name.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent);
+    void add_item(const QString& text);
+    // A narrow vertical scroll bar, for lists whose longest item needs the room.
+    void set_slim_scroll_bar();
+    // Rows of the given height instead of one line of the list's font.
+    void set_row_height(int pixels);
     // Writes the selected position (-1 for none) and raises the click event,
     // also when the position does not change.
     void write_index(int index);
@@ -48,6 +56,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    class RowDelegate;
+    RowDelegate* rows_;
     bool writing_ = false;
     int row_at_press_ = -2;
 };
@@ -71,6 +81,25 @@ class Button : public QPushButton {
 public:
     Button(QWidget* parent, const QString& caption);
     QSize minimumSizeHint() const override;
+    // Where the caption is drawn: inside the button's bevel.
+    QRect caption_area() const { return rect().adjusted(2, 2, -2, -2); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A label whose caption wraps at blanks, lines one em of its font apart: the
+// pitch of the faces the windows were laid out for, where the free faces would
+// add a leading that pushes the last line out of the smaller labels.
+class WrapLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    // The caption as drawn into the given width, line by line.
+    QStringList wrapped_lines(int width) const;
+    int line_pitch() const;
+    // The first line's baseline below the top of the caption's area.
+    int first_baseline(const QStringList& lines) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -79,6 +108,8 @@ protected:
 // A label with a background colour and, if asked, a single border.
 QLabel* make_label(QWidget* parent, const QString& caption, int left, int top, int width, int height,
                    bool border = false);
+WrapLabel* make_wrap_label(QWidget* parent, const QString& caption, int left, int top, int width, int height,
+                           bool border = false);
 void set_back_colour(QWidget* control, Colour c);
 
 }  // namespace tavolan

@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "fonts.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
@@ -31,10 +33,33 @@ void Window::show_in_front() {
     activateWindow();
 }
 
+bool Window::on_background(QPointF pos) const {
+    // A label lets presses through to its window, so "no control under the
+    // pointer" is asked of the window rather than taken from the event.
+    const QPoint p = pos.toPoint();
+    return rect().contains(p) && childAt(p) == nullptr;
+}
+
 void Window::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    // Controls take their own presses; what reaches the window is its background.
-    if (event->button() == Qt::LeftButton) form_click();
+    background_pressed_ = event->button() == Qt::LeftButton && on_background(event->position());
+}
+
+void Window::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    // A click is a press and a release on the background; a press released
+    // over a control or outside the window is none.
+    const bool click = background_pressed_ && on_background(event->position());
+    background_pressed_ = false;
+    if (click) form_click();
+}
+
+void Window::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double-click is no new click: the first press and
+    // release already made one.
+    event->accept();
+    background_pressed_ = false;
 }
 
 void Window::closeEvent(QCloseEvent* event) {
@@ -48,7 +73,7 @@ void Window::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) program_.window_hidden();
 }
 
-Program::Program() : end_action_([] { QCoreApplication::quit(); }) {}
+Program::Program() : end_action_([] { QCoreApplication::quit(); }) { install_house_fonts(); }
 
 Program::~Program() = default;
 

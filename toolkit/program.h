@@ -42,10 +42,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    bool on_background(QPointF pos) const;
+
     Program& program_;
+    bool background_pressed_ = false;
 };
 
 class WindowHandleBase {

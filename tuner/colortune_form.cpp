@@ -54,13 +54,16 @@ colortune_form::colortune_form(Program& program, TunerHost& host) : Window(progr
     set_client_size(234, 310);
     setFixedSize(234, 310);
 
-    Label2 = make_colour_label(this, QStringLiteral("Color Tuner"), 8, 8, 81, 49, 0xFFFF00);
+    Label2 = make_wrap_label(this, QStringLiteral("Color Tuner"), 8, 8, 81, 49, true);
+    set_back_colour(Label2, 0xFFFF00);
     Label2->setFont(make_font(kPGothic, 14.25, true));
-    Label2->setWordWrap(true);
     List1 = new ListBox(this);
     place(List1, 96, 8, 129, 52);
     // The longest item is wider than the box; a horizontal bar would hide a row.
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows one em high: the four targets fit the box without a scroll bar, and
+    // the longest of them then has the box's whole width.
+    List1->set_row_height(QFontInfo(List1->font()).pixelSize());
     Text3 = new TextBox(this, QStringLiteral("１６進色彩値"));
     place(Text3, 8, 64, 81, 25);
     cancel_btn = new Button(this, QStringLiteral("終了(&X)"));
@@ -141,7 +144,7 @@ void colortune_form::form_load() {
     fontsize_hbar->setValue(24);
     for (const QString& item : {QStringLiteral("主関数グラフ色"), QStringLiteral("導関数グラフ色"),
                                 QStringLiteral("グラフ背景色"), QStringLiteral("数式窓の文字の大きさ。")})
-        List1->addItem(item);
+        List1->add_item(item);
     List1->setCurrentRow(-1);
 }
 
