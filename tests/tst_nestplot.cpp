@@ -246,10 +246,15 @@ void NestplotTest::typingIntoLogBoxWarnsAtFirstKeystroke() {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);  // an emptied box reads 0 and passes
     QVERIFY(f.warnings.isEmpty());
-    QTest::keyClicks(box, QStringLiteral("15"));
+    QTest::keyClick(box, Qt::Key_1);
     QCOMPARE(f.warnings.size(), 1);
-    // The 1 was replaced by 10, then the 5 was typed after it.
-    QVERIFY(box->text().startsWith(QStringLiteral("10")));
+    QCOMPARE(box->text(), QStringLiteral("10"));
+    // A written text shows its start: the cursor stands before the 10, and
+    // the 5 that follows goes there.
+    QCOMPARE(box->cursorPosition(), 0);
+    QTest::keyClick(box, Qt::Key_5);
+    QCOMPARE(box->text(), QStringLiteral("510"));
+    QCOMPARE(f.warnings.size(), 1);
     for (const char* one : {"1.0", "1e0", " 1"}) {
         f.warnings.clear();
         box->write(QString::fromLatin1(one));
