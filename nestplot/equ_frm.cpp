@@ -5,8 +5,6 @@
 #include "nestplot_app.h"
 
 
-#include <QScrollBar>
-
 #include <cmath>
 
 namespace tavolan::nest {
@@ -31,13 +29,9 @@ void equ_frm::form_load() {
     app_.loadcolortext();
 }
 
-void equ_frm::recieve_btn_click() {
-    equ_txt->setPlainText(text_.rebuild(app_.con.get().model));
-    // The formula shows from its start, whatever the user scrolled to before.
-    equ_txt->moveCursor(QTextCursor::Start);
-    equ_txt->horizontalScrollBar()->setValue(equ_txt->horizontalScrollBar()->minimum());
-    equ_txt->verticalScrollBar()->setValue(equ_txt->verticalScrollBar()->minimum());
-}
+// A replaced text shows from its start (cursor and both scroll bars at the
+// beginning), whatever the user had scrolled to.
+void equ_frm::recieve_btn_click() { equ_txt->setPlainText(text_.rebuild(app_.con.get().model)); }
 
 void equ_frm::form_click() {
     const QSize outer = outer_size();
