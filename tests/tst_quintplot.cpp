@@ -194,13 +194,17 @@ void QuintplotTest::controlTableAndFocusOrder() {
         {w.color_btn, {416, 464, 121, 49}, QStringLiteral("Color Tuner (&C)"), 0},
     };
     for (const Row& r : rows) {
-        const QString name = r.text.isEmpty() ? QString::fromLatin1(r.control->metaObject()->className()) : r.text;
+        const QString name =
+            r.text.isEmpty() ? QString::fromLatin1(r.control->metaObject()->className()) : r.text;
         QVERIFY2(r.control->parentWidget() == &w, qPrintable(name));
         QCOMPARE(r.control->geometry(), r.place);
         QString text;
-        if (auto* label = qobject_cast<const QLabel*>(r.control)) text = label->text();
-        else if (auto* button = qobject_cast<const QPushButton*>(r.control)) text = button->text();
-        else if (auto* box = qobject_cast<const QLineEdit*>(r.control)) text = box->text();
+        if (auto* label = qobject_cast<const QLabel*>(r.control))
+            text = label->text();
+        else if (auto* button = qobject_cast<const QPushButton*>(r.control))
+            text = button->text();
+        else if (auto* box = qobject_cast<const QLineEdit*>(r.control))
+            text = box->text();
         QCOMPARE(text, r.text);
         if (r.points > 0) {
             QCOMPARE(r.control->font().family(), kPGothic);
@@ -217,10 +221,10 @@ void QuintplotTest::controlTableAndFocusOrder() {
 
     // The Tab key walks the controls in the window's order and comes back to
     // Go, where the focus stands at start-up.
-    const QWidget* order[] = {w.go_btn,      g.Picture1,    w.exit_btn,          g.zoom_vsb,  g.centralx_txt,
-                              g.centraly_txt, w.coef_txt[3], w.coef_txt[2],       w.coef_txt[1], w.coef_txt[0],
-                              g.zoom_txt,    w.Displayequation_txt, w.color_btn, w.deff_txt,  w.coef_txt[5],
-                              w.coef_txt[4], w.go_btn};
+    const QWidget* order[] = {
+        w.go_btn,      g.Picture1,    w.exit_btn,    g.zoom_vsb,    g.centralx_txt, g.centraly_txt,
+        w.coef_txt[3], w.coef_txt[2], w.coef_txt[1], w.coef_txt[0], g.zoom_txt,     w.Displayequation_txt,
+        w.color_btn,   w.deff_txt,    w.coef_txt[5], w.coef_txt[4], w.go_btn};
     QVERIFY(QTest::qWaitForWindowActive(f.form));
     QCOMPARE(QApplication::focusWidget(), order[0]);
     for (size_t i = 1; i < std::size(order); ++i) {
@@ -271,7 +275,8 @@ void QuintplotTest::goShowsFormulasFromTheirStart() {
         const QImage shown = box->grab().toImage();
         box->write(text.left(6));
         const QImage start = box->grab().toImage();
-        const int left = box->contentsRect().left() + QFontMetrics(box->font()).horizontalAdvance(text.left(5));
+        const int left =
+            box->contentsRect().left() + QFontMetrics(box->font()).horizontalAdvance(text.left(5));
         const QRect part(0, 0, int(left * shown.devicePixelRatio()), shown.height());
         QCOMPARE(shown.copy(part), start.copy(part));
     }

@@ -12,7 +12,9 @@ void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(left, top, width, height);
 }
 
-TextBox::TextBox(QWidget* parent, const QString& text) : QLineEdit(text, parent) { setCursorPosition(0); }
+TextBox::TextBox(QWidget* parent, const QString& text) : QLineEdit(text, parent) {
+    setCursorPosition(0);
+}
 
 void TextBox::write(const QString& text) {
     setText(text);
