@@ -24,18 +24,22 @@ equ_frm::equ_frm(NestplotApp& app) : Window(app), app_(app) {
 }
 
 void equ_frm::form_load() {
-    last_client_ = size();
+    last_height = height();
+    last_width = width();
     app_.loadcolortext();
 }
 
+// A replaced text shows from its start (cursor and both scroll bars at the
+// beginning), whatever the user had scrolled to.
 void equ_frm::recieve_btn_click() { equ_txt->setPlainText(text_.rebuild(app_.con.get().model)); }
 
 void equ_frm::form_click() {
     const QSize outer = outer_size();
-    const QSize last = outer_size_of(last_client_);
-    const double rh = double(outer.height()) / std::max(1, last.height());
-    const double rw = double(outer.width()) / std::max(1, last.width());
-    last_client_ = size();
+    const QSize frame = outer - size();
+    const double rh = outer.height() / std::max(1.0, last_height + frame.height());
+    const double rw = outer.width() / std::max(1.0, last_width + frame.width());
+    last_height = height();
+    last_width = width();
     box_height_ *= rh;
     box_width_ *= rw;
     equ_txt->resize(std::max(1, int(std::lround(box_width_))), std::max(1, int(std::lround(box_height_))));

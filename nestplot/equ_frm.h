@@ -26,7 +26,11 @@ private:
     EquationText text_;
     // The box's size kept unrounded, so repeated rescales do not drift.
     double box_width_ = 297, box_height_ = 201;
-    QSize last_client_;  // the window's size when last remembered
+    // The window's outer height and width when last remembered, less the
+    // frame: the frame it has at the comparison is added to both sizes, so a
+    // size remembered at load, before the window had a frame, compares like
+    // with like.
+    double last_height = 0, last_width = 0;
 };
 
 }  // namespace tavolan::nest

@@ -1,5 +1,6 @@
 #include "fonts.h"
 #include "program_icon.h"
+#include "translations.h"
 #include "quintplot_app.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     // The program decides itself when it ends, unloading its windows in order.
     QApplication::setQuitOnLastWindowClosed(false);
     tavolan::install_font_substitutions();
+    tavolan::install_translations();
     QApplication::setWindowIcon(tavolan::program_icon(QStringLiteral("quintplot")));
     tavolan::quint::QuintplotApp app;
     app.start();

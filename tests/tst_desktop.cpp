@@ -7,6 +7,7 @@
 #include "inverse_mapping.h"
 #include "program_icon.h"
 #include "quintplot_app.h"
+#include "translations.h"
 #ifdef TAVOLAN_HAVE_NESTPLOT
 #include "nestplot_app.h"
 #endif
@@ -16,7 +17,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -130,6 +134,7 @@ private slots:
     void descriptionFollowsPlots();
     void everyControlHasAccessibleName();
     void keyboardOnly();
+    void toolkitTextsAreJapanese();
 
 private:
     QTemporaryDir prefix_;
@@ -137,6 +142,8 @@ private:
 };
 
 void DesktopTest::initTestCase() {
+    // As both programs do before their first window.
+    QVERIFY(install_translations());
     QVERIFY(prefix_.isValid());
     install_ =
         run(QStringLiteral(TAVOLAN_CMAKE), {QStringLiteral("--install"), QStringLiteral(TAVOLAN_BUILD_DIR),
@@ -561,6 +568,53 @@ void DesktopTest::keyboardOnly() {
     activate(q.form);
     QTest::keyClick(q.form, Qt::Key_X, Qt::AltModifier);
     QTRY_VERIFY(!q.app->form1.is_loaded());
+}
+
+void DesktopTest::toolkitTextsAreJapanese() {
+    Quint q;
+    // A text box's context menu, opened as a right click opens it.
+    TextBox* box = q.form->Displayequation_txt;
+    const QPoint at = box->rect().center();
+    QContextMenuEvent open(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &open);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList items;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) items << a->text().section(QLatin1Char('\t'), 0, 0);
+    menu->close();
+    QCOMPARE(items, QStringList({QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直す(&R)"),
+                                 QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"),
+                                 QStringLiteral("貼り付け(&P)"), QStringLiteral("削除"),
+                                 QStringLiteral("すべてを選択")}));
+
+    // The save dialog of Ctrl+S, in Qt's own form so that its controls can be
+    // read; cancelled once read.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    q.extras().set_save_dialog(nullptr);
+    q.go();
+    QStringList buttons, labels;
+    QTimer reader;
+    connect(&reader, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->isVisible()) buttons << b->text();
+        for (const QLabel* l : dialog->findChildren<QLabel*>())
+            if (l->isVisible()) labels << l->text();
+        dialog->reject();
+    });
+    reader.start(10);
+    q.save_keys();
+    reader.stop();
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    buttons.sort();
+    labels.sort();
+    QCOMPARE(buttons, QStringList({QStringLiteral("キャンセル"), QStringLiteral("保存(&S)")}));
+    QCOMPARE(labels, QStringList({QStringLiteral("アドレス:"), QStringLiteral("ファイルの種類:"),
+                                  QStringLiteral("ファイル名(&N):")}));
+    QVERIFY(QDir(q.dir.path()).isEmpty());  // cancelled: nothing written
+    QVERIFY(q.warnings.isEmpty());
 }
 
 QTEST_MAIN(DesktopTest)

@@ -5,11 +5,15 @@
 #include "colortune_form.h"
 #include "nestplot_app.h"
 #include "settings_file.h"
+#include "thumb_drag.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,6 +66,14 @@ struct Fixture {
         t.List1->write_index(target);
         t.go_btn_click();
     }
+    // Slot 4 becomes "log n (x)" with the base 1, which its check refuses;
+    // the 1 is put into the box without raising the box's change event.
+    void refused_base_in_slot_4() {
+        panel().f8lst[4]->write_index(10);  // with its constant 0: accepted
+        QVERIFY(warnings.isEmpty());
+        const QSignalBlocker quiet(panel().n8txt[4]);
+        panel().n8txt[4]->setText(QStringLiteral("1"));
+    }
 };
 
 }  // namespace
@@ -73,6 +85,7 @@ private slots:
     void kindsToldApartAsDrawn();
     void stepsBarSetsSampleCount_data();
     void stepsBarSetsSampleCount();
+    void draggedStepsBarWaitsForRelease();
     void derivativeIsBackwardDifference();
     void panelGoEqualsMainGoThenHides();
     void callPanelBack();
@@ -82,6 +95,8 @@ private slots:
     void powerBoxTakesOnlyWholeNumbers();
     void clickIntoBoxRechecks();
     void operatorRebuildsWithoutCheck();
+    void ctrlClickKeepsSlotKind();
+    void equationShowsItsStart();
     void everyExitEnds_data();
     void everyExitEnds();
     void closingLastVisibleWindowEnds();
@@ -94,6 +109,7 @@ private slots:
     void settingsWithClosedEquationWindow();
     void equationWindowBackgroundClick();
     void closedEquationWindowComesBackHidden();
+    void lineJoining_data();
     void lineJoining();
     void tunerApplyRedrawsWithoutFrame();
 };
@@ -179,6 +195,25 @@ void NestplotTest::stepsBarSetsSampleCount() {
     QCOMPARE(f.pixel(7, 1), count == 100 ? 0u : 0xFF0000u);
     // The derivative is 0: its dots are on row 201, over the x axis.
     QCOMPARE(f.pixel(5, 200), 0xFFFF01u);
+}
+
+void NestplotTest::draggedStepsBarWaitsForRelease() {
+    Fixture f;
+    Form1& m = f.main();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    m.stepshsb->setValue(2);
+    QSignalSpy changes(m.stepshsb, &QScrollBar::valueChanged);
+    // Across the whole bar: the thumb passes 3 on its way to 4.
+    testing::drag_thumb(m.stepshsb, 300, [&] {
+        QVERIFY(m.stepshsb->isSliderDown());
+        QCOMPARE(m.stepshsb->sliderPosition(), 4);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(m.stepshsb->value(), 2);
+        QCOMPARE(m.stepstxt->text(), QStringLiteral("100"));
+    });
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(m.stepshsb->value(), 4);
+    QCOMPARE(m.stepstxt->text(), QStringLiteral("10000"));
 }
 
 void NestplotTest::derivativeIsBackwardDifference() {
@@ -268,10 +303,15 @@ void NestplotTest::typingIntoLogBoxWarnsAtFirstKeystroke() {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);  // an emptied box reads 0 and passes
     QVERIFY(f.warnings.isEmpty());
-    QTest::keyClicks(box, QStringLiteral("15"));
+    QTest::keyClick(box, Qt::Key_1);
     QCOMPARE(f.warnings.size(), 1);
-    // The 1 was replaced by 10, then the 5 was typed after it.
-    QVERIFY(box->text().startsWith(QStringLiteral("10")));
+    QCOMPARE(box->text(), QStringLiteral("10"));
+    // A written text shows its start: the cursor stands before the 10, and
+    // the 5 that follows goes there.
+    QCOMPARE(box->cursorPosition(), 0);
+    QTest::keyClick(box, Qt::Key_5);
+    QCOMPARE(box->text(), QStringLiteral("510"));
+    QCOMPARE(f.warnings.size(), 1);
     for (const char* one : {"1.0", "1e0", " 1"}) {
         f.warnings.clear();
         box->write(QString::fromLatin1(one));
@@ -297,17 +337,69 @@ void NestplotTest::powerBoxTakesOnlyWholeNumbers() {
 
 void NestplotTest::clickIntoBoxRechecks() {
     Fixture f;
+    f.refused_base_in_slot_4();
     f.app->equ.peek()->equ_txt->setPlainText(QStringLiteral("typed by the user"));
     QTest::mouseClick(f.panel().n8txt[4], Qt::LeftButton);
-    QVERIFY(f.app->equ.peek()->equ_txt->toPlainText().startsWith(QStringLiteral("y=")));
+    // The click ran the check: warned, replaced the base, rebuilt the formula.
+    QCOMPARE(f.warnings, QStringList{QStringLiteral("対数の底に１は使えません。")});
+    QCOMPARE(f.panel().n8txt[4]->text(), QStringLiteral("10"));
+    QCOMPARE(f.panel().model.slot[4].constant_text, std::string("10"));
+    QVERIFY(f.app->equ.peek()->equ_txt->toPlainText().contains(QStringLiteral("(((1))+(log 10 |(0)|))")));
 }
 
 void NestplotTest::operatorRebuildsWithoutCheck() {
     Fixture f;
-    f.panel().unilst[1]->write_index(2);
-    QVERIFY(f.warnings.isEmpty());
+    f.refused_base_in_slot_4();
+    ListBox* ops = f.panel().unilst[1];
+    QTest::mouseClick(ops->viewport(), Qt::LeftButton, {}, ops->visualItemRect(ops->item(2)).center());
     QCOMPARE(f.panel().model.op1, 2);
-    QVERIFY(f.app->equ.peek()->equ_txt->toPlainText().contains(QStringLiteral("(((1))*(0))")));
+    // Rebuilt from the model as it stands; no check touched the refused base.
+    QVERIFY(f.warnings.isEmpty());
+    QCOMPARE(f.panel().n8txt[4]->text(), QStringLiteral("1"));
+    QVERIFY(f.app->equ.peek()->equ_txt->toPlainText().contains(QStringLiteral("(((1))*(log 0 |(0)|))")));
+}
+
+void NestplotTest::ctrlClickKeepsSlotKind() {
+    Fixture f;
+    ListBox* list = f.panel().f8lst[1];
+    QVERIFY(QTest::qWaitForWindowExposed(&f.panel()));
+    auto click_row = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(row)).center());
+    };
+    auto shows_only = [&](int row) {
+        return list->currentRow() == row && list->selectedItems() == QList<QListWidgetItem*>{list->item(row)};
+    };
+    QVERIFY(shows_only(0));
+    click_row(0);
+    QVERIFY(shows_only(0));
+    QCOMPARE(f.panel().model.slot[1].kind, 0);
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(shows_only(0));
+    // On another row the Ctrl+click selects as a plain click does.
+    click_row(1);
+    QVERIFY(shows_only(1));
+    QCOMPARE(f.panel().model.slot[1].kind, 1);
+    click_row(1);
+    QVERIFY(shows_only(1));
+    QVERIFY(f.warnings.isEmpty());
+}
+
+void NestplotTest::equationShowsItsStart() {
+    Fixture f;
+    QPlainTextEdit* box = f.app->equ.peek()->equ_txt;
+    QVERIFY(QTest::qWaitForWindowExposed(f.app->equ.peek()));
+    f.panel().n8txt[6]->write(QStringLiteral("0.500000000000000000000000"));
+    QScrollBar* across = box->horizontalScrollBar();
+    QVERIFY(across->maximum() > 0);  // the last line is wider than the box
+    box->moveCursor(QTextCursor::End);
+    across->setValue(across->maximum());
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    f.panel().n8txt[8]->write(QStringLiteral("0.25"));
+    QCOMPARE(box->textCursor().position(), 0);
+    QCOMPARE(across->value(), 0);
+    QCOMPARE(box->verticalScrollBar()->value(), 0);
+    QVERIFY(box->toPlainText().endsWith(QStringLiteral("+(0.25))")));
 }
 
 void NestplotTest::everyExitEnds_data() {
@@ -461,24 +553,47 @@ void NestplotTest::closedEquationWindowComesBackHidden() {
     QCOMPARE(f.main().mainfunctioncurve_color, 65280.0f);
 }
 
+void NestplotTest::lineJoining_data() {
+    // y is slot 1 over slot 2 "=x": the slot's kind with its constant, over 1.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("constant");
+    QTest::addColumn<int>("zoom_bar");
+    QTest::addColumn<bool>("knot");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("curve");  // a pixel of either curve's colour in the area
+    // 100 dots 4 pixels apart from column 5 on; y = 1 puts them on row 1.
+    QTest::newRow("unticked: dots only") << 0 << "1" << 0 << false << QRect(7, 1, 1, 1) << false;
+    QTest::newRow("ticked: neighbours joined") << 0 << "1" << 0 << true << QRect(7, 1, 1, 1) << true;
+    // y = 0 (row 201, where the derivative's dots are too): x*y is 0 at every dot.
+    QTest::newRow("a zero value is not joined") << 0 << "0" << 0 << true << QRect(7, 201, 1, 1) << false;
+    // y = 1.004 rounds to row 0, the marker of "no dot before".
+    QTest::newRow("a dot in row 0 is not joined") << 0 << "1.004" << 0 << true << QRect(7, 0, 1, 1) << false;
+    // tan x at zoom 0.5 leaves the plot window at its pole (column 357) and
+    // comes back from below: a joining line would cross the middle rows.
+    QTest::newRow("no line across a pole") << 16 << "1" << -1 << true << QRect(300, 100, 100, 200) << false;
+}
+
 void NestplotTest::lineJoining() {
+    QFETCH(int, kind);
+    QFETCH(QString, constant);
+    QFETCH(int, zoom_bar);
+    QFETCH(bool, knot);
+    QFETCH(QRect, area);
+    QFETCH(bool, curve);
     Fixture f;
-    // y = x through slot 2 "=x" over slot 1 "=x": ((x) + 0) / 1.
-    f.panel().f8lst[1]->write_index(1);
+    f.panel().f8lst[1]->write_index(kind);
+    f.panel().n8txt[1]->write(constant);
     f.main().stepshsb->setValue(2);
+    f.main().graph->zoom_vsb->setValue(zoom_bar);
+    if (knot) QTest::mouseClick(f.main().linechk, Qt::LeftButton);
+    QCOMPARE(f.main().linechk->isChecked(), knot);
     f.main().go_btn_click();
-    // 100 dots 4 pixels apart: between two neighbouring dots nothing is drawn.
-    auto red_between = [&] {
-        int red = 0;
-        for (int x = 0; x < 400; ++x)
-            for (int y = 0; y < 400; ++y) red += f.pixel(x, y) == 0xFF0000u;
-        return red;
-    };
-    const int dots_only = red_between();
-    QTest::mouseClick(f.main().linechk, Qt::LeftButton);
-    QVERIFY(f.main().linechk->isChecked());
-    f.main().go_btn_click();
-    QVERIFY(red_between() > dots_only);
+    bool seen = false;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            seen = seen || f.pixel(x, y) == 0xFF0000u || f.pixel(x, y) == 0xFFFF01u;
+    QCOMPARE(seen, curve);
+    QVERIFY(f.warnings.isEmpty());
 }
 
 void NestplotTest::tunerApplyRedrawsWithoutFrame() {

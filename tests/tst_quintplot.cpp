@@ -1,13 +1,18 @@
 // quintplot: formula texts, the coefficient check and the main window driven
 // by real key and mouse events.
 #include "colortune_form.h"
+#include "fonts.h"
+#include "number_text.h"
 #include "polynomial.h"
 #include "quintplot_app.h"
+#include "thumb_drag.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace tavolan;
@@ -49,7 +54,10 @@ private slots:
     void coefficientCheck_data();
     void coefficientCheck();
     void startUp();
+    void controlTableAndFocusOrder();
     void goDrawsCubicAndDerivative();
+    void goShowsFormulasFromTheirStart();
+    void draggedZoomBarWaitsForRelease();
     void goWarnsHigherIndexFirst();
     void goTwiceIsTheSame();
     void clickBeforeAnyCheckDrawsOnlyFrame();
@@ -142,6 +150,92 @@ void QuintplotTest::startUp() {
     QCOMPARE(f.form->graph->zoom_vsb->pageStep(), 1);
 }
 
+void QuintplotTest::controlTableAndFocusOrder() {
+    Fixture f;
+    const Form1& w = *f.form;
+    const GraphView& g = *w.graph;
+    QCOMPARE(w.palette().color(QPalette::Window), to_qcolor(kFrameGrey));
+    QVERIFY(w.autoFillBackground());
+
+    // Control, place, caption or text at start, point size of the window's
+    // Gothic face (0: the default font, which is not fixed here).
+    struct Row {
+        const QWidget* control;
+        QRect place;
+        QString text;
+        double points;
+    };
+    const Row rows[] = {
+        {g.Picture1, {0, 0, 400, 400}, {}, 0},
+        {g.zoom_vsb, {544, 0, 17, 513}, {}, 0},
+        {w.title_lbl, {408, 8, 62, 72}, QStringLiteral("Tavolan.  Quintplot V.1.01"), 0},
+        {w.exit_btn, {480, 8, 57, 73}, QStringLiteral("Exit(&X)"), 0},
+        {g.zoom_txt, {408, 88, 73, 28}, QStringLiteral("1"), 14.25},
+        {g.zoom_lbl, {488, 88, 49, 33}, QStringLiteral("ZOOM TIMES"), 0},
+        {g.centralx_lbl, {416, 120, 33, 25}, QStringLiteral("X"), 14.25},
+        {g.centralx_txt, {448, 120, 89, 33}, QStringLiteral("0"), 14.25},
+        {g.centraly_lbl, {416, 160, 33, 33}, QStringLiteral("Y"), 14.25},
+        {g.centraly_txt, {448, 160, 89, 33}, QStringLiteral("0"), 14.25},
+        {w.coef_txt[5], {416, 224, 57, 33}, QStringLiteral("0"), 14.25},
+        {w.coef_txt[4], {416, 264, 57, 33}, QStringLiteral("0"), 14.25},
+        {w.coef_txt[3], {416, 304, 57, 33}, QStringLiteral("1"), 14.25},
+        {w.coef_txt[2], {416, 344, 57, 33}, QStringLiteral("0"), 14.25},
+        {w.coef_txt[1], {416, 384, 57, 33}, QStringLiteral("0"), 14.25},
+        {w.coef_txt[0], {416, 424, 57, 33}, QStringLiteral("0"), 14.25},
+        {w.coef_lbl[5], {472, 224, 33, 25}, QStringLiteral("X^5"), 14.25},
+        {w.coef_lbl[4], {472, 264, 33, 25}, QStringLiteral("X^4"), 14.25},
+        {w.coef_lbl[3], {472, 304, 41, 25}, QStringLiteral("X^3"), 14.25},
+        {w.coef_lbl[2], {472, 344, 41, 33}, QStringLiteral("X^2"), 14.25},
+        {w.coef_lbl[1], {472, 392, 25, 25}, QStringLiteral("X"), 14.25},
+        {w.coef_lbl[0], {472, 424, 33, 36}, QStringLiteral("CN ST"), 14.25},
+        {w.go_btn, {504, 224, 33, 233}, QStringLiteral("Go (&G)"), 0},
+        {w.Displayequation_txt, {0, 408, 401, 49}, QStringLiteral("Equation"), 21.75},
+        {w.deff_txt, {0, 464, 401, 49}, QStringLiteral("deff_equation"), 21.75},
+        {w.color_btn, {416, 464, 121, 49}, QStringLiteral("Color Tuner (&C)"), 0},
+    };
+    for (const Row& r : rows) {
+        const QString name =
+            r.text.isEmpty() ? QString::fromLatin1(r.control->metaObject()->className()) : r.text;
+        QVERIFY2(r.control->parentWidget() == &w, qPrintable(name));
+        QCOMPARE(r.control->geometry(), r.place);
+        QString text;
+        if (auto* label = qobject_cast<const QLabel*>(r.control))
+            text = label->text();
+        else if (auto* button = qobject_cast<const QPushButton*>(r.control))
+            text = button->text();
+        else if (auto* box = qobject_cast<const QLineEdit*>(r.control))
+            text = box->text();
+        QCOMPARE(text, r.text);
+        if (r.points > 0) {
+            QCOMPARE(r.control->font().family(), kPGothic);
+            QCOMPARE(r.control->font().pointSizeF(), r.points);
+        }
+    }
+    QCOMPARE(g.zoom_vsb->orientation(), Qt::Vertical);
+    QCOMPARE(g.zoom_vsb->minimum(), -10);
+    QCOMPARE(g.zoom_vsb->maximum(), 10);
+    QCOMPARE(g.zoom_vsb->value(), 0);
+    QCOMPARE(w.title_lbl->palette().color(QPalette::Window), to_qcolor(0xFFFF80));
+    QCOMPARE(w.title_lbl->frameShape(), QFrame::Box);
+    QVERIFY(w.title_lbl->wordWrap());
+
+    // The Tab key walks the controls in the window's order and comes back to
+    // Go, where the focus stands at start-up.
+    const QWidget* order[] = {
+        w.go_btn,      g.Picture1,    w.exit_btn,    g.zoom_vsb,    g.centralx_txt, g.centraly_txt,
+        w.coef_txt[3], w.coef_txt[2], w.coef_txt[1], w.coef_txt[0], g.zoom_txt,     w.Displayequation_txt,
+        w.color_btn,   w.deff_txt,    w.coef_txt[5], w.coef_txt[4], w.go_btn};
+    QVERIFY(QTest::qWaitForWindowActive(f.form));
+    QCOMPARE(QApplication::focusWidget(), order[0]);
+    for (size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), order[std::size(order) - 2]);
+    QVERIFY(f.warnings.isEmpty());
+}
+
 void QuintplotTest::goDrawsCubicAndDerivative() {
     Fixture f;
     f.click_go();
@@ -161,6 +255,56 @@ void QuintplotTest::goDrawsCubicAndDerivative() {
     // Far from both curves the surface stays black.
     QCOMPARE(f.pixel(100, 100), kBlack);
     QCOMPARE(f.pixel(350, 350), kBlack);
+}
+
+void QuintplotTest::goShowsFormulasFromTheirStart() {
+    Fixture f;
+    for (int i = 0; i < 6; ++i) f.form->coef_txt[i]->setText(QStringLiteral("-99.125"));
+    const std::array<TextBox*, 2> boxes = {f.form->Displayequation_txt, f.form->deff_txt};
+    for (TextBox* box : boxes) {
+        box->end(false);  // left showing its end, as a user may
+        box->grab();
+    }
+    f.click_go();
+    for (TextBox* box : boxes) {
+        const QString text = box->text();
+        QVERIFY(QFontMetrics(box->font()).horizontalAdvance(text) > box->width());
+        QCOMPARE(box->cursorPosition(), 0);
+        // Drawn from its first character: the box's left part looks as the
+        // same box holding only the formula's first six characters.
+        const QImage shown = box->grab().toImage();
+        box->write(text.left(6));
+        const QImage start = box->grab().toImage();
+        const int left =
+            box->contentsRect().left() + QFontMetrics(box->font()).horizontalAdvance(text.left(5));
+        const QRect part(0, 0, int(left * shown.devicePixelRatio()), shown.height());
+        QCOMPARE(shown.copy(part), start.copy(part));
+    }
+}
+
+void QuintplotTest::draggedZoomBarWaitsForRelease() {
+    Fixture f;
+    f.click_go();
+    GraphView& g = *f.form->graph;
+    const QImage drawn = g.Picture1->image().copy();
+    QSignalSpy changes(g.zoom_vsb, &QScrollBar::valueChanged);
+    QSignalSpy moves(g.zoom_vsb, &QScrollBar::sliderMoved);
+    testing::drag_thumb(g.zoom_vsb, 60, [&] {
+        QVERIFY(g.zoom_vsb->isSliderDown());
+        QVERIFY(moves.count() > 0);
+        QVERIFY(g.zoom_vsb->sliderPosition() > 0);  // the thumb went down
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(g.zoom_vsb->value(), 0);
+        QCOMPARE(g.view.zoom, 1.0);
+        QCOMPARE(g.zoom_txt->text(), QStringLiteral("1"));
+    });
+    // Let go: one change, to where the thumb stands.
+    QCOMPARE(changes.count(), 1);
+    const int value = g.zoom_vsb->value();
+    QVERIFY(value > 0);
+    QCOMPARE(g.view.zoom, std::pow(2.0, value));
+    QCOMPARE(g.zoom_txt->text(), format_readout4(std::pow(2.0, value)));
+    QCOMPARE(g.Picture1->image(), drawn);  // a zoom change draws nothing
 }
 
 void QuintplotTest::goWarnsHigherIndexFirst() {

@@ -116,7 +116,7 @@ private slots:
         QTest::newRow("equals last") << QByteArray("mainfunctioncolor=\r\n") << "main=0";
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("no key lines") << QByteArray("hello\r\n= 5\r\n\r\n") << "";
-        QTest::newRow("several keys, spec order")
+        QTest::newRow("several keys on one line, in the reader's order")
             << QByteArray("graphbackcolor= 12 equationfontsize= defffunctioncolor mainfunctioncolor=")
             << "main=12 deriv=12 back=12 font=12";
         QTest::newRow("value after first equals only")

@@ -63,6 +63,7 @@ private slots:
     void scrollBarArrowsBothDirections_data();
     void scrollBarArrowsBothDirections();
     void textBoxLostFocus();
+    void writtenTextShowsItsStart();
     void surfaceCircleIsRing();
     void surfaceLineAndClipping();
     void surfaceBackgroundClearsAndFollowsResize();
@@ -196,6 +197,26 @@ void ToolkitTest::textBoxLostFocus() {
     a.write("x");
     a.write("x");  // the same text raises no change
     QCOMPARE(changed.count(), 1);
+}
+
+void ToolkitTest::writtenTextShowsItsStart() {
+    QWidget host;
+    const QString long_text = QStringLiteral("begin ") + QString(200, u'x') + QStringLiteral(" end");
+    TextBox a(&host, long_text), b(&host);
+    a.setGeometry(0, 0, 60, 25);
+    b.setGeometry(0, 30, 60, 25);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    QCOMPARE(a.cursorPosition(), 0);  // the text at start
+    // Written while the box holds the focus and its cursor stands at the end.
+    b.setFocus();
+    QTest::keyClicks(&b, QStringLiteral("typed"));
+    QCOMPARE(b.cursorPosition(), 5);
+    b.write(long_text);
+    QCOMPARE(b.cursorPosition(), 0);
+    QVERIFY(!b.hasSelectedText());
+    b.grab();  // a paint settles where the box scrolls to
+    QVERIFY(b.inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < b.contentsRect().left() + 10);
 }
 
 void ToolkitTest::surfaceCircleIsRing() {

@@ -16,7 +16,14 @@ void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(left, top, width, height);
 }
 
-TextBox::TextBox(QWidget* parent, const QString& text) : QLineEdit(text, parent) {}
+TextBox::TextBox(QWidget* parent, const QString& text) : QLineEdit(text, parent) {
+    setCursorPosition(0);
+}
+
+void TextBox::write(const QString& text) {
+    setText(text);
+    setCursorPosition(0);
+}
 
 void TextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
@@ -117,6 +124,16 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     if (hit && row(hit) == before && event->button() == Qt::LeftButton) emit list_clicked();
 }
 
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const {
+    // A Ctrl+click (or Ctrl+Space) on the selected row would deselect it while
+    // its row stays the list's position: the row stays highlighted instead.
+    QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    if (index.isValid() && flags.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return flags;
+}
+
 void ListBox::set_back_colour(Colour c) {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, to_qcolor(c));
@@ -125,6 +142,7 @@ void ListBox::set_back_colour(Colour c) {
 
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setTracking(false);
 }
 
 void ScrollBar::keyPressEvent(QKeyEvent* event) {

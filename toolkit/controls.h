@@ -22,7 +22,9 @@ class TextBox : public QLineEdit {
 public:
     explicit TextBox(QWidget* parent, const QString& text = {});
     // Writes the text; a different text raises the change event (textChanged).
-    void write(const QString& text) { setText(text); }
+    // The cursor goes to the start, so a text longer than the box shows its
+    // beginning, as the box's text at start does.
+    void write(const QString& text);
 signals:
     void lost_focus();
     void clicked();
@@ -54,6 +56,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 
 private:
     class RowDelegate;
@@ -62,6 +66,9 @@ private:
     int row_at_press_ = -2;
 };
 
+// The change event (valueChanged) is raised when the value changes, not at
+// every place a dragged thumb passes: the drag raises the scroll event
+// (sliderMoved), the change follows once, when the thumb is let go.
 class ScrollBar : public QScrollBar {
     Q_OBJECT
 public:
