@@ -18,6 +18,7 @@
 
 #include "graph_view.h"
 #include "number_text.h"
+#include "overlay.h"
 #include "program.h"
 
 namespace tavolan {
@@ -206,6 +207,7 @@ bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
 
 void install_graph_extras(GraphView& graph) {
     new GraphExtras(graph);
+    new GraphOverlay(graph);
 }
 
 GraphExtras* graph_extras(const GraphView& graph) {
