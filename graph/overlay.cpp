@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <cmath>
 
 #include "graph_extras.h"
@@ -40,6 +41,9 @@ GraphOverlay::GraphOverlay(GraphView& graph) : QWidget(graph.Picture1), graph_(g
     setGeometry(graph.Picture1->rect());
     graph.Picture1->installEventFilter(this);
     show();
+    if (QWidget* form = graph.Picture1->parentWidget())
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), form), &QShortcut::activated, this,
+                &GraphOverlay::toggle_grid);
 }
 
 bool GraphOverlay::eventFilter(QObject* watched, QEvent* event) {
@@ -160,20 +164,20 @@ void GraphOverlay::paint_markers(QPainter& painter, const PlotMapping& m) const 
     }
 }
 
-void GraphOverlay::paint_onto(QPainter& painter) const {
+void GraphOverlay::paint_onto(QPainter& painter, bool with_markers) const {
     const PlotMapping m = mapping();
     painter.save();
     if (grid_shown_) paint_grid(painter, m);
-    paint_markers(painter, m);
+    if (with_markers) paint_markers(painter, m);
     painter.restore();
 }
 
-QImage GraphOverlay::composed_image() const {
+QImage GraphOverlay::composed_image(bool with_markers) const {
     // A deep copy: the surface keeps drawing straight into its own buffer.
     QImage image = graph_.Picture1->image().copy();
-    if (grid_shown_ || marker_pixel(TraceCurve::main) || marker_pixel(TraceCurve::derivative)) {
+    if (grid_shown_ || with_markers) {
         QPainter painter(&image);
-        paint_onto(painter);
+        paint_onto(painter, with_markers);
     }
     return image;
 }

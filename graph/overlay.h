@@ -64,12 +64,14 @@ public:
     // The grid as it would be drawn now.
     GridLayout grid() const;
 
-    // Draws what the overlay shows now (grid and markers) with any painter:
-    // the widget's own paint, the exported PNG and the SVG share it.
-    void paint_onto(QPainter& painter) const;
+    // Draws what the overlay shows now with any painter: the widget's own
+    // paint, the exported PNG and the SVG share it. Export and copy leave the
+    // trace marker out: it follows the pointer, and Ctrl+Shift+C itself holds
+    // the Shift that shows it.
+    void paint_onto(QPainter& painter, bool with_markers = true) const;
     // The surface's picture with the overlay on top, at the pixel model's
     // size: what export and copy take.
-    QImage composed_image() const;
+    QImage composed_image(bool with_markers = false) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

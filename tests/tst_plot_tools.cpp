@@ -42,7 +42,7 @@ private slots:
 };
 
 // The cross stands on the pixel of the marked dot on either curve, is never
-// drawn into the surface's image, and shows in what export takes.
+// drawn into the surface's image, and shows over it.
 void PlotToolsTest::markerStandsOnDotsAndLeavesImage() {
     Quint q;
     q.go();
@@ -60,11 +60,11 @@ void PlotToolsTest::markerStandsOnDotsAndLeavesImage() {
     QCOMPARE(deriv->y(), int(std::floor(v.map_y(s.sample_dy[i], 400))));
     QCoreApplication::processEvents();
     QCOMPARE(q.surface().image(), before);
-    const QImage shown = q.overlay().composed_image();
+    const QImage shown = q.overlay().composed_image(true);
     QVERIFY(shown.pixel(main->x() + 5, main->y()) != before.pixel(main->x() + 5, main->y()));
     q.overlay().hide_markers();
     QCOMPARE(q.overlay().marker_sample(TraceCurve::main), -1);
-    QCOMPARE(q.overlay().composed_image(), before);
+    QCOMPARE(q.overlay().composed_image(true), before);
     // An index beyond the samples shows nothing.
     q.overlay().show_marker(TraceCurve::main, s.sample_count + 1);
     QVERIFY(!q.overlay().marker_pixel(TraceCurve::main));
