@@ -26,7 +26,8 @@ public:
     State validate(QString& input, int& pos) const override;
 };
 
-// Gives the box the rule. The text already in it is left as it is.
+// Gives the box the rule. The text already in it is left as it is; the
+// windows write only ASCII into number boxes.
 void accept_full_width_digits(QLineEdit* box);
 
 }  // namespace tavolan
