@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPainter>
+#include <QWheelEvent>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "bench_table.h"
 #include "direct_pixels.h"
 #include "fonts.h"
+#include "grid_layout.h"
+#include "overlay.h"
 #include "quintplot_app.h"
 
 using namespace tavolan;
@@ -69,6 +73,64 @@ void BM_quintplot_go_floor(benchmark::State& state) {
 }
 BENCHMARK(BM_quintplot_go_floor)->Unit(benchmark::kMicrosecond);
 
+// One wheel notch over the surface, in and out in turn: the bar, the frame,
+// the sampling pass at 10000 samples and the plot pass, as a user's wheel runs them.
+void BM_quintplot_wheel_zoom(benchmark::State& state) {
+    Surface* surface = form->graph->Picture1;
+    int delta = 120;
+    for (auto _ : state) {
+        const QPointF at(300.5, 120.5);
+        QWheelEvent e(at, surface->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(surface, &e);
+        delta = -delta;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_quintplot_wheel_zoom)->Unit(benchmark::kMicrosecond);
+
+// The overlay's grid and axis numbers drawn over a copy of the picture.
+void BM_overlay_grid(benchmark::State& state) {
+    GraphOverlay* overlay = graph_overlay(*form->graph);
+    overlay->set_grid_shown(true);
+    QImage img = form->graph->Picture1->image().copy();
+    for (auto _ : state) {
+        QPainter painter(&img);
+        overlay->paint_onto(painter, false);
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+    overlay->set_grid_shown(false);
+}
+BENCHMARK(BM_overlay_grid)->Unit(benchmark::kMicrosecond);
+
+// The same lines, boxes and numbers from positions worked out beforehand,
+// straight through a painter.
+void BM_overlay_grid_floor(benchmark::State& state) {
+    const PlotMapping m = PlotMapping::of(form->graph->view, 400, 400);
+    const GridLayout g = grid_layout(m);
+    const auto labels = grid_label_rects(g, m, QFontMetrics(overlay_label_font()));
+    QImage img = form->graph->Picture1->image().copy();
+    const QColor line(255, 255, 255, 80), halo(0, 0, 0, 170), ink(255, 255, 255);
+    for (auto _ : state) {
+        QPainter painter(&img);
+        painter.setPen(QPen(line, 0));
+        for (const GridLine& l : g.xs)
+            painter.drawLine(QPointF(l.pixel + 0.5, 0), QPointF(l.pixel + 0.5, 400));
+        for (const GridLine& l : g.ys)
+            painter.drawLine(QPointF(0, l.pixel + 0.5), QPointF(400, l.pixel + 0.5));
+        painter.setFont(overlay_label_font());
+        painter.setPen(ink);
+        for (const auto& [text, rect] : labels) {
+            painter.fillRect(rect, halo);
+            painter.drawText(rect, Qt::AlignCenter, text);
+        }
+        painter.end();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_overlay_grid_floor)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +142,12 @@ int main(int argc, char** argv) {
     app.set_end_action([] {});
     app.set_warning_sink([](const QString&) {});
     form = &app.start();
+    form->go_btn_click();
     return bench::run_benchmarks(
         argc, argv,
-        {bench::ratio_row("quintplot Go, 10000 samples", "BM_quintplot_go", "BM_quintplot_go_floor", 1.5)});
+        {bench::ratio_row("quintplot Go, 10000 samples", "BM_quintplot_go", "BM_quintplot_go_floor", 1.5),
+         bench::ratio_row("quintplot wheel zoom, 10000 samples", "BM_quintplot_wheel_zoom",
+                          "BM_quintplot_go_floor", 1.5),
+         bench::ratio_row("grid overlay, lines and numbers", "BM_overlay_grid", "BM_overlay_grid_floor",
+                          1.5)});
 }

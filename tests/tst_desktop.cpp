@@ -475,7 +475,8 @@ void DesktopTest::tooltipEventAndContextMenu() {
     QHelpEvent help(QEvent::ToolTip, at, s->mapToGlobal(at));
     QApplication::sendEvent(s, &help);
     QCOMPARE(QToolTip::text(),
-             QStringLiteral("x = 0.5, y = -0.25\nCtrl+S: 画像を保存 / Ctrl+Shift+C: 画像をコピー"));
+             QStringLiteral("x = 0.5, y = -0.25\nCtrl+S: 画像を保存 (PNG/SVG) / Ctrl+Shift+C: 画像をコピー / "
+                            "Ctrl+G: 目盛り / ホイール, Ctrl++, Ctrl+-, Ctrl+0: 拡大縮小 / Shift: 曲線上の値"));
     QToolTip::hideText();
 
     // Every button still pans on a press, and none opens a menu.

@@ -1,0 +1,666 @@
+// What the graph view offers beyond the drawing itself, through real events on
+// both programs: the trace marker and the Shift trace, the grid overlay, zoom
+// at the pointer, Enter for Go, full-width input and vector export.
+#include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QInputMethodEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+#include "colortune_form.h"
+#include "full_width.h"
+#include "graph_extras.h"
+#include "grid_layout.h"
+#include "nestplot_app.h"
+#include "number_text.h"
+#include "overlay.h"
+#include "quintplot_app.h"
+#include "svg_export.h"
+#include "trace.h"
+#include "zoom_at_pointer.h"
+
+using namespace tavolan;
+
+namespace {
+
+void type_text(QWidget* box, const QString& text);
+
+struct Quint {
+    std::unique_ptr<quint::QuintplotApp> app = std::make_unique<quint::QuintplotApp>();
+    QStringList warnings;
+    quint::Form1* form = nullptr;
+    Quint() {
+        app->set_warning_sink([this](const QString& t) { warnings << t; });
+        app->set_end_action([] {});
+        form = &app->start();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    GraphView& graph() const { return *form->graph; }
+    GraphExtras& extras() const { return *graph_extras(*form->graph); }
+    GraphOverlay& overlay() const { return *graph_overlay(*form->graph); }
+    Surface& surface() const { return *form->graph->Picture1; }
+    void go() { QTest::mouseClick(form->go_btn, Qt::LeftButton); }
+    void type(TextBox* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        type_text(box, text);
+    }
+};
+
+struct Nest {
+    QTemporaryDir dir;
+    QString old_dir = QDir::currentPath();
+    std::unique_ptr<nest::NestplotApp> app;
+    QStringList warnings;
+    nest::Form1* form = nullptr;
+    Nest() {
+        QDir::setCurrent(dir.path());
+        app = std::make_unique<nest::NestplotApp>();
+        app->set_warning_sink([this](const QString& t) { warnings << t; });
+        app->set_end_action([] {});
+        app->start();
+        form = app->form1.peek();
+    }
+    ~Nest() {
+        app.reset();
+        QDir::setCurrent(old_dir);
+    }
+    GraphView& graph() const { return *form->graph; }
+    GraphExtras& extras() const { return *graph_extras(*form->graph); }
+    GraphOverlay& overlay() const { return *graph_overlay(*form->graph); }
+    Surface& surface() const { return *form->graph->Picture1; }
+    nest::con_frm& panel() { return *app->con.peek(); }
+    void go() { QTest::mouseClick(form->go_btn, Qt::LeftButton); }
+};
+
+// Typing as a keyboard does, also characters that no key of a Latin layout
+// gives (a full-width mode hands them over as the key event's text).
+void type_text(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(box, c.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+void wheel(QWidget* w, QPointF pos, int dy, Qt::KeyboardModifiers mods = {}) {
+    QWheelEvent e(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, dy), Qt::NoButton, mods, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(w, &e);
+}
+
+// The function point the picture shows at the centre of the pixel under pos.
+QPointF point_at(GraphExtras& extras, QPointF pos) {
+    const PlotMapping m = extras.drawn_mapping();
+    return {m.x_of_pixel(int(std::floor(pos.x()))), m.y_of_pixel(int(std::floor(pos.y())))};
+}
+
+bool same_pixels(const QImage& a, const QImage& b) {
+    return a.size() == b.size() &&
+           a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+// Every pixel lit in a (anything but the background) has a lit pixel of b
+// within one pixel, in a colour near its own.
+int unmatched_pixels(const QImage& a, const QImage& b, QRgb background) {
+    // Antialiased edges are the colour at part strength: compare hues, not levels.
+    auto near = [](QRgb p, QRgb q) {
+        const double mp = std::max({qRed(p), qGreen(p), qBlue(p), 1}),
+                     mq = std::max({qRed(q), qGreen(q), qBlue(q), 1});
+        return std::abs(qRed(p) / mp - qRed(q) / mq) + std::abs(qGreen(p) / mp - qGreen(q) / mq) +
+                   std::abs(qBlue(p) / mp - qBlue(q) / mq) <
+               0.5;
+    };
+    int misses = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            if (!(std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                      std::abs(qBlue(p) - qBlue(background)) >
+                  120))
+                continue;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    if (u >= 0 && v >= 0 && u < b.width() && v < b.height() && near(b.pixel(u, v), p))
+                        found = true;
+                }
+            misses += !found;
+        }
+    return misses;
+}
+
+}  // namespace
+
+class PlotToolsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void markerStandsOnDotsAndLeavesImage();
+    void wheelKeepsPointUnderPointer_data();
+    void wheelKeepsPointUnderPointer();
+    void wheelStopsAtBarLimits();
+    void fineDeltasAddUp();
+    void keysZoomAboutCentre();
+    void enterRunsGo();
+    void fullWidthBecomesAscii_data();
+    void fullWidthBecomesAscii();
+    void fullWidthPastedAndFromInputMethod();
+    void coordinateText_data();
+    void coordinateText();
+    void tooltipAtDeepZoomReadsNonZero();
+    void shiftTraceShowsNearestSample();
+    void gridNumbersOnTheirPixels();
+    void gridStep_data();
+    void gridStep();
+    void svgMatchesPng_data();
+    void svgMatchesPng();
+    void saveFormatFollowsName();
+};
+
+// The cross stands on the pixel of the marked dot on either curve, is never
+// drawn into the surface's image, and shows over it.
+void PlotToolsTest::markerStandsOnDotsAndLeavesImage() {
+    Quint q;
+    q.go();
+    const SampleStore& s = q.graph().samples;
+    const int i = 6000;  // x = 0.2 at 10000 samples
+    const QImage before = q.surface().image().copy();
+    q.overlay().show_marker(TraceCurve::main, i);
+    q.overlay().show_marker(TraceCurve::derivative, i);
+    const std::optional<QPoint> main = q.overlay().marker_pixel(TraceCurve::main);
+    const std::optional<QPoint> deriv = q.overlay().marker_pixel(TraceCurve::derivative);
+    QVERIFY(main && deriv);
+    const Viewport& v = q.graph().view;
+    QCOMPARE(main->x(), int(std::floor(v.map_x(s.sample_x[i], 400))));
+    QCOMPARE(main->y(), int(std::floor(v.map_y(s.sample_y[i], 400))));
+    QCOMPARE(deriv->y(), int(std::floor(v.map_y(s.sample_dy[i], 400))));
+    QCoreApplication::processEvents();
+    QCOMPARE(q.surface().image(), before);
+    const QImage shown = q.overlay().composed_image(true);
+    QVERIFY(shown.pixel(main->x() + 5, main->y()) != before.pixel(main->x() + 5, main->y()));
+    q.overlay().hide_markers();
+    QCOMPARE(q.overlay().marker_sample(TraceCurve::main), -1);
+    QCOMPARE(q.overlay().composed_image(true), before);
+    // An index beyond the samples shows nothing.
+    q.overlay().show_marker(TraceCurve::main, s.sample_count + 1);
+    QVERIFY(!q.overlay().marker_pixel(TraceCurve::main));
+}
+
+// One notch at a point: the point keeps its place within a pixel, and bar,
+// readouts, samples and picture all follow the new zoom.
+void PlotToolsTest::wheelKeepsPointUnderPointer_data() {
+    QTest::addColumn<bool>("nest");
+    QTest::addColumn<QPointF>("pos");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::newRow("quintplot in") << false << QPointF(300.3, 120.7) << 120 << 1 << Qt::KeyboardModifiers();
+    QTest::newRow("quintplot out, Ctrl")
+        << false << QPointF(37, 351) << -120 << -1 << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("quintplot three notches")
+        << false << QPointF(250, 260) << 360 << 3 << Qt::KeyboardModifiers();
+    QTest::newRow("nestplot in") << true << QPointF(120.5, 80.2) << 120 << 1 << Qt::KeyboardModifiers();
+}
+
+void PlotToolsTest::wheelKeepsPointUnderPointer() {
+    QFETCH(bool, nest);
+    QFETCH(QPointF, pos);
+    QFETCH(int, delta);
+    QFETCH(int, bar);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    std::unique_ptr<Quint> q;
+    std::unique_ptr<Nest> n;
+    if (nest)
+        n = std::make_unique<Nest>();
+    else
+        q = std::make_unique<Quint>();
+    GraphView& g = nest ? n->graph() : q->graph();
+    GraphExtras& extras = nest ? n->extras() : q->extras();
+    nest ? n->go() : q->go();
+    QCoreApplication::processEvents();
+    const QPointF before = point_at(extras, pos);
+    const QImage picture = g.Picture1->image().copy();
+
+    wheel(g.Picture1, pos, delta, mods);
+    const double zoom = std::ldexp(1.0, bar);
+    QCOMPARE(g.zoom_vsb->value(), bar);
+    QCOMPARE(g.zoom_txt->text(), format_readout4(zoom));
+    const PlotMapping m = extras.drawn_mapping();
+    QCOMPARE(m.zoom, zoom);
+    const QPointF after = point_at(extras, pos);
+    const double pixel = 2 / (zoom * 400);
+    QVERIFY2(
+        std::abs(after.x() - before.x()) <= pixel && std::abs(after.y() - before.y()) <= pixel,
+        qPrintable(
+            QStringLiteral("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+    // Readouts and samples describe the new picture.
+    QCOMPARE(g.centralx_txt->text(), format_readout4(m.centre_x()));
+    QCOMPARE(g.centraly_txt->text(), format_readout4(m.centre_y()));
+    const SampleStore& s = g.samples;
+    QVERIFY(std::abs(s.sample_x[0] - (m.centre_x() - 1 / zoom)) < 1e-9);
+    QVERIFY(std::abs(s.sample_x[s.sample_count] - (m.centre_x() + 1 / zoom)) < 1e-6);
+    QVERIFY(!same_pixels(g.Picture1->image(), picture));
+    // The dot of the sample nearest the pointer's x lies where the plot pass puts it.
+    const int i = nearest_sample(s, after.x());
+    double px = g.view.map_x(s.sample_x[i], 400), py = g.view.map_y(s.sample_y[i], 400);
+    if (nest) px = std::floor(px + 0.5), py = std::floor(py + 0.5);
+    if (py >= 1 && py < 399) QCOMPARE(g.Picture1->image().pixel(int(px) + 1, int(py)) & 0xFFFFFF, 0xFF0000u);
+}
+
+void PlotToolsTest::wheelStopsAtBarLimits() {
+    Quint q;
+    q.go();
+    for (int k = 0; k < 12; ++k) wheel(q.graph().Picture1, {100, 100}, 120);
+    QCOMPARE(q.graph().zoom_vsb->value(), 10);
+    const quint64 drawings = q.surface().drawings();
+    const QString x = q.graph().centralx_txt->text();
+    wheel(q.graph().Picture1, {100, 100}, 120);  // past the limit: nothing at all
+    QCOMPARE(q.surface().drawings(), drawings);
+    QCOMPARE(q.graph().centralx_txt->text(), x);
+    QVERIFY(q.warnings.isEmpty());
+    // The way back starts at once, not after the notches spent at the limit.
+    wheel(q.graph().Picture1, {100, 100}, -120);
+    QCOMPARE(q.graph().zoom_vsb->value(), 9);
+    QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
+    for (int k = 0; k < 12; ++k) QTest::keyClick(q.form, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(q.graph().zoom_vsb->value(), -10);
+    QCOMPARE(q.extras().drawn_mapping().zoom, std::ldexp(1.0, -10));
+}
+
+void PlotToolsTest::fineDeltasAddUp() {
+    Quint q;
+    q.go();
+    NotchCounter counter;
+    QCOMPARE(counter.add(40), 0);
+    QCOMPARE(counter.add(40), 0);
+    QCOMPARE(counter.add(50), 1);   // 130: one notch, 10 kept
+    QCOMPARE(counter.add(-60), 0);  // a turn starts afresh
+    QCOMPARE(counter.add(-60), -1);
+    QCOMPARE(counter.add(600), 5);
+
+    const quint64 drawings = q.surface().drawings();
+    for (int k = 0; k < 3; ++k) wheel(q.graph().Picture1, {300, 300}, 30);
+    QCOMPARE(q.graph().zoom_vsb->value(), 0);
+    QCOMPARE(q.surface().drawings(), drawings);  // no redraw before a whole notch
+    wheel(q.graph().Picture1, {300, 300}, 30);
+    QCOMPARE(q.graph().zoom_vsb->value(), 1);
+    QCOMPARE(q.extras().drawn_mapping().zoom, 2.0);
+}
+
+// Ctrl+Plus and Ctrl+Minus keep the centre; Ctrl+0 goes back to zoom 1, also
+// after the bar alone had moved.
+void PlotToolsTest::keysZoomAboutCentre() {
+    Quint q;
+    q.go();
+    QTest::mouseClick(q.graph().Picture1, Qt::LeftButton, {}, QPoint(300, 100));  // centre (0.5, 0.5)
+    QTest::keyClick(q.form, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(q.graph().zoom_vsb->value(), 1);
+    QCOMPARE(q.graph().centralx_txt->text(), QStringLiteral("0.5"));
+    QCOMPARE(q.graph().centraly_txt->text(), QStringLiteral("0.5"));
+    QCOMPARE(q.extras().drawn_mapping().centre_x(), 0.5);
+    QTest::keyClick(q.form, Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(q.form, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(q.graph().zoom_vsb->value(), 1);
+    QCOMPARE(q.extras().drawn_mapping().zoom, 2.0);
+    q.graph().zoom_vsb->setValue(0);  // the bar alone: the picture stays at zoom 2
+    QCOMPARE(q.extras().drawn_mapping().zoom, 2.0);
+    QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(q.extras().drawn_mapping().zoom, 1.0);
+    QCOMPARE(q.graph().zoom_txt->text(), QStringLiteral("1"));
+    QCOMPARE(q.graph().centralx_txt->text(), QStringLiteral("0.5"));
+}
+
+// Return in a coefficient box or a slot constant gives the picture of the Go button.
+void PlotToolsTest::enterRunsGo() {
+    QImage by_button, by_enter;
+    {
+        Quint q;
+        q.type(q.form->coef_txt[1], QStringLiteral("-0.5"));
+        q.go();
+        by_button = q.surface().image().copy();
+    }
+    {
+        Quint q;
+        q.type(q.form->coef_txt[1], QStringLiteral("-0.5"));
+        QTest::keyClick(q.form->coef_txt[1], Qt::Key_Return);
+        by_enter = q.surface().image().copy();
+        QCOMPARE(q.form->Displayequation_txt->text(), QStringLiteral(" y   = 1(x^ 3)+-0.5(x^ 1)+ 0"));
+        // The box's check runs first: out of range warns and writes 0, then Go plots.
+        q.type(q.form->coef_txt[4], QStringLiteral("300"));
+        QTest::keyClick(q.form->coef_txt[4], Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(q.warnings, QStringList{QStringLiteral(" 4乗項の係数の値は-100から100までです。")});
+        QCOMPARE(q.form->coef_txt[4]->text(), QStringLiteral("0"));
+    }
+    QVERIFY(same_pixels(by_enter, by_button));
+
+    QImage nest_button, nest_enter;
+    {
+        Nest n;
+        n.panel().n8txt[5]->setText(QStringLiteral("2"));
+        n.panel().go_btn[1]->click();
+        nest_button = n.surface().image().copy();
+    }
+    {
+        Nest n;
+        TextBox* box = n.panel().n8txt[5];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("2"));
+        QTest::keyClick(box, Qt::Key_Return);
+        nest_enter = n.surface().image().copy();
+        QVERIFY(!n.panel().isVisible());  // as after the panel's Go
+    }
+    QVERIFY(same_pixels(nest_enter, nest_button));
+}
+
+void PlotToolsTest::fullWidthBecomesAscii_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("value");
+    QTest::newRow("3.5") << QStringLiteral("３．５") << QStringLiteral("3.5") << 3.5;
+    QTest::newRow("signs and exponent") << QStringLiteral("－２Ｅ＋１") << QStringLiteral("-2E+1") << -20.0;
+    QTest::newRow("ideographic space") << QStringLiteral("１\u3000２") << QStringLiteral("1 2") << 12.0;
+    QTest::newRow("mixed") << QStringLiteral("1．２5") << QStringLiteral("1.25") << 1.25;
+}
+
+void PlotToolsTest::fullWidthBecomesAscii() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(double, value);
+    QCOMPARE(ascii_from_full_width(typed), shown);
+    Quint q;
+    q.type(q.form->coef_txt[0], typed);
+    QCOMPARE(q.form->coef_txt[0]->text(), shown);
+    q.go();
+    QCOMPARE(q.form->coefficients[0], value);
+
+    // A slot constant: its change event sees only the converted text.
+    Nest n;
+    QStringList seen;
+    TextBox* box = n.panel().n8txt[5];
+    QObject::connect(box, &QLineEdit::textChanged, [&](const QString& t) { seen << t; });
+    box->setFocus();
+    box->selectAll();
+    type_text(box, typed);
+    QCOMPARE(box->text(), shown);
+    for (const QString& t : seen) QCOMPARE(ascii_from_full_width(t), t);
+    QCOMPARE(n.panel().model.slot[5].constant_text, shown.toStdString());
+}
+
+void PlotToolsTest::fullWidthPastedAndFromInputMethod() {
+    Quint q;
+    TextBox* box = q.form->coef_txt[2];
+    box->setFocus();
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("－１．５"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("-1.5"));
+    box->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("４２"));
+    QApplication::sendEvent(box, &commit);
+    QCOMPARE(box->text(), QStringLiteral("42"));
+    // The tuner's texts too.
+    q.form->color_btn->click();
+    auto* tuner = q.app->tuner.peek();
+    QVERIFY(tuner);
+    tuner->fontsize_txt->setFocus();
+    tuner->fontsize_txt->selectAll();
+    type_text(tuner->fontsize_txt, QStringLiteral("１４"));
+    QCOMPARE(tuner->fontsize_txt->text(), QStringLiteral("14"));
+}
+
+void PlotToolsTest::coordinateText_data() {
+    QTest::addColumn<double>("v");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zoom 1 keeps four decimals") << 0.5025 << 0.005 << "0.5025";
+    QTest::newRow("zoom 1/8") << -0.12375 << 0.04 << "-0.1237";
+    QTest::newRow("zoom 1024") << 4.8828125e-5 << 1 / 204800.0 << "4.9E-05";
+    QTest::newRow("zoom 1024 off centre") << 0.50244140625 << 1 / 204800.0 << "0.502441";
+    QTest::newRow("zoom 1024 at zero") << 0.0 << 1 / 204800.0 << "0";
+    QTest::newRow("far out: 15 digits at most") << 123456789.123456789 << 1e-9 << "123456789.123457";
+    QTest::newRow("huge") << 1e300 << 1e-6 << format_readout4(1e300);
+}
+
+void PlotToolsTest::coordinateText() {
+    QFETCH(double, v);
+    QFETCH(double, step);
+    QFETCH(QString, text);
+    QCOMPARE(pointer_coordinate_text(v, step), text);
+}
+
+// At zoom 1024, ten pixels off the centre reads a non-zero number, and
+// neighbouring pixels read differently.
+void PlotToolsTest::tooltipAtDeepZoomReadsNonZero() {
+    Quint q;
+    q.go();
+    QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
+    for (int k = 0; k < 10; ++k) QTest::keyClick(q.form, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(q.extras().drawn_mapping().zoom, 1024.0);
+    const QString at = q.extras().tooltip_text({210, 190}).section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(at, QStringLiteral("x = 4.9E-05, y = 4.9E-05"));
+    QStringList row;
+    for (int x = 195; x < 206; ++x)
+        row << q.extras().tooltip_text({double(x), 200}).section(QLatin1Char(','), 0, 0);
+    row.removeDuplicates();
+    QCOMPARE(row.size(), 11);
+}
+
+// With Shift the tooltip snaps to the nearest sample and tells its x, y and
+// dy/dx as stored; the markers stand on both curves and go with Shift.
+void PlotToolsTest::shiftTraceShowsNearestSample() {
+    Nest n;  // nestplot: the derivative is the program's difference quotient
+    n.go();
+    QCoreApplication::processEvents();
+    const SampleStore& s = n.graph().samples;
+    const QPointF pos(250.6, 120);
+    const double x = n.extras().drawn_mapping().x_of_pixel(250);
+    const int i = nearest_sample(s, x);
+    QVERIFY(i >= 1 && i <= s.sample_count);
+    QVERIFY(std::abs(s.sample_x[i] - x) <= (s.sample_x[2] - s.sample_x[1]) / 2 + 1e-12);
+    const QImage before = n.surface().image().copy();
+
+    QMouseEvent move(QEvent::MouseMove, pos, n.surface().mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::ShiftModifier);
+    QApplication::sendEvent(&n.surface(), &move);
+    const QString expected = QStringLiteral("x = ") + format_qnumber(s.sample_x[i]) +
+                             QStringLiteral(", y = ") + format_qnumber(s.sample_y[i]) +
+                             QStringLiteral(", dy/dx = ") + format_qnumber(s.sample_dy[i]);
+    QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), expected);
+    QCOMPARE(parse_number(format_qnumber(s.sample_dy[i])), s.sample_dy[i]);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::main), i);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::derivative), i);
+    const std::optional<QPoint> on_main = n.overlay().marker_pixel(TraceCurve::main);
+    QVERIFY(on_main);
+    QCOMPARE(on_main->x(), int(std::floor(n.graph().view.map_x(s.sample_x[i], 400) + 0.5)));
+    QCOMPARE(on_main->y(), int(std::floor(n.graph().view.map_y(s.sample_y[i], 400) + 0.5)));
+    QCoreApplication::processEvents();
+    QVERIFY(same_pixels(n.surface().image(), before));  // nothing drawn into the image
+
+    QMouseEvent plain(QEvent::MouseMove, pos, n.surface().mapToGlobal(pos), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(&n.surface(), &plain);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::main), -1);
+    QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0),
+             n.extras().tooltip_text(pos).section('\n', 0, 0));
+    QVERIFY(QToolTip::text().contains(QStringLiteral("Shift")));
+    QToolTip::hideText();
+}
+
+// After a pan and a zoom the grid lines light the columns and rows of their
+// values, the numbers stand beside them, and Ctrl+G takes everything away.
+void PlotToolsTest::gridNumbersOnTheirPixels() {
+    Quint q;
+    q.go();
+    QTest::mouseClick(q.graph().Picture1, Qt::LeftButton, {}, QPoint(260, 180));  // centre (0.3, 0.1)
+    wheel(q.graph().Picture1, {200, 200}, 120);                                   // zoom 2 about it
+    QCoreApplication::processEvents();
+    const QImage plain = q.overlay().composed_image();
+    QVERIFY(same_pixels(plain, q.surface().image()));
+    QTest::keyClick(q.form, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(q.overlay().grid_shown());
+    const PlotMapping m = q.extras().drawn_mapping();
+    const GridLayout g = q.overlay().grid();
+    QCOMPARE(g.step_x, 0.1);  // 40 pixels at 400 pixels per unit
+    QVERIFY(!g.xs.empty() && !g.ys.empty());
+    const QImage shown = q.overlay().composed_image();
+    for (const GridLine& l : g.xs) {
+        QCOMPARE(l.pixel, int(std::floor(q.graph().view.map_x(l.value, 400))));
+        QCOMPARE(l.label, format_qnumber(l.value));
+        QVERIFY(std::abs(m.x_of_pixel(l.pixel) - l.value) <= 1 / 400.0);
+    }
+    const GridLine& one =
+        *std::find_if(g.xs.begin(), g.xs.end(), [](const GridLine& l) { return l.label == "0.4"; });
+    // A line pixel in an empty stretch of its column differs from the picture; its neighbours do not.
+    int row = 5;
+    QVERIFY(shown.pixel(one.pixel, row) != plain.pixel(one.pixel, row));
+    QCOMPARE(shown.pixel(one.pixel + 1, row), plain.pixel(one.pixel + 1, row));
+    for (const GridLine& l : g.ys) QCOMPARE(l.pixel, int(std::floor(q.graph().view.map_y(l.value, 400))));
+    // The numbers: the x axis is at row 240 here, the label "0.4" just right of its line under it.
+    QCOMPARE(g.label_row, 240);
+    QCOMPARE(g.label_row, int(std::floor(m.origin_y + 0.5)));
+    bool found = false;
+    for (const auto& [text, rect] : grid_label_rects(g, m, QFontMetrics(overlay_label_font()))) {
+        if (text != QLatin1String("0.4")) continue;  // the x axis's numbers come first
+        found = true;
+        QCOMPARE(rect.left(), one.pixel + 2);
+        QCOMPARE(rect.top(), g.label_row + 2);
+        int changed = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                changed += shown.pixel(x, y) != plain.pixel(x, y);
+        QVERIFY(changed > 10);
+        break;
+    }
+    QVERIFY(found);
+    // Export and copy take what the screen shows; the surface's image never changes.
+    QVERIFY(same_pixels(q.surface().image(), plain));
+    QTest::keyClick(q.form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(same_pixels(QGuiApplication::clipboard()->image(), shown));
+    QTest::keyClick(q.form, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(!q.overlay().grid_shown());
+    QVERIFY(same_pixels(q.overlay().composed_image(), plain));
+    // On a light background the ink turns dark.
+    QCOMPARE(overlay_ink(0xFFFFFF), QColor(0, 0, 0));
+    QCOMPARE(overlay_ink(0x000000), QColor(255, 255, 255));
+}
+
+void PlotToolsTest::gridStep_data() {
+    QTest::addColumn<double>("pixels_per_unit");
+    QTest::addColumn<double>("step");
+    QTest::newRow("zoom 1") << 200.0 << 0.2;
+    QTest::newRow("zoom 2") << 400.0 << 0.1;
+    QTest::newRow("zoom 1024") << 204800.0 << 0.0002;
+    QTest::newRow("zoom 1/1024") << 200 / 1024.0 << 500.0;
+    QTest::newRow("exactly 40") << 40.0 << 1.0;
+    QTest::newRow("zero") << 0.0 << 1.0;
+}
+
+void PlotToolsTest::gridStep() {
+    QFETCH(double, pixels_per_unit);
+    QFETCH(double, step);
+    QVERIFY(std::abs(grid_step(pixels_per_unit) - step) <= step * 1e-12);
+}
+
+// The SVG rendered back at 400 x 400 lights the PNG's dots and lines within a
+// pixel, and nothing the PNG leaves dark.
+void PlotToolsTest::svgMatchesPng_data() {
+    QTest::addColumn<bool>("nest");
+    QTest::addColumn<bool>("grid");
+    QTest::newRow("quintplot") << false << false;
+    QTest::newRow("quintplot panned and zoomed") << false << true;
+    QTest::newRow("nestplot joined") << true << false;
+}
+
+void PlotToolsTest::svgMatchesPng() {
+    QFETCH(bool, nest);
+    QFETCH(bool, grid);
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (rsvg.isEmpty()) QSKIP("rsvg-convert (librsvg2-bin) is not installed");
+    std::unique_ptr<Quint> q;
+    std::unique_ptr<Nest> n;
+    if (nest)
+        n = std::make_unique<Nest>();
+    else
+        q = std::make_unique<Quint>();
+    GraphView& g = nest ? n->graph() : q->graph();
+    if (nest) {
+        n->form->linechk->setChecked(true);
+        n->go();
+    } else {
+        q->go();
+        if (grid) {
+            QTest::mouseClick(g.Picture1, Qt::LeftButton, {}, QPoint(260, 180));
+            wheel(g.Picture1, {150, 90}, 240);
+        }
+    }
+    GraphOverlay& overlay = *graph_overlay(g);
+    overlay.set_grid_shown(grid);
+    const QImage png = overlay.composed_image();
+    QTemporaryDir dir;
+    const QString svg_path = dir.filePath(QStringLiteral("graph.svg")),
+                  out = dir.filePath(QStringLiteral("back.png"));
+    QFile f(svg_path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(picture_svg(g));
+    f.close();
+    QProcess p;
+    p.start(rsvg, {QStringLiteral("-w"), QStringLiteral("400"), QStringLiteral("-h"), QStringLiteral("400"),
+                   svg_path, QStringLiteral("-o"), out});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QImage back(out);
+    QCOMPARE(back.size(), QSize(400, 400));
+    back = back.convertToFormat(QImage::Format_RGB32);
+    const QRgb black = qRgb(0, 0, 0);
+    // Text is shaped by two different renderers: the numbers' boxes are left out.
+    QImage a = png, b = back;
+    if (grid) {
+        const PlotMapping m = graph_extras(g)->drawn_mapping();
+        for (const auto& [text, rect] :
+             grid_label_rects(overlay.grid(), m, QFontMetrics(overlay_label_font()))) {
+            QPainter pa(&a), pb(&b);
+            pa.fillRect(rect.adjusted(-2, -2, 2, 2), Qt::black);
+            pb.fillRect(rect.adjusted(-2, -2, 2, 2), Qt::black);
+        }
+    }
+    QCOMPARE(unmatched_pixels(a, b, black), 0);
+    QCOMPARE(unmatched_pixels(b, a, black), 0);
+    QByteArray doc = picture_svg(g);
+    QVERIFY(doc.contains("<svg"));
+    QVERIFY(doc.count("<ellipse") + doc.count("<circle") > 1000);
+}
+
+// The format follows the name's extension; the dialog's SVG filter adds it.
+void PlotToolsTest::saveFormatFollowsName() {
+    Quint q;
+    q.go();
+    QTemporaryDir dir;
+    QString chosen;
+    q.extras().set_save_dialog([&](QWidget*, const QString&) { return chosen; });
+    chosen = dir.filePath(QStringLiteral("graph.svg"));
+    QVERIFY(q.extras().save_picture());
+    QFile svg(chosen);
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.read(400).contains("<svg"));
+    chosen = dir.filePath(QStringLiteral("graph.png"));
+    QVERIFY(q.extras().save_picture());
+    QVERIFY(same_pixels(QImage(chosen), q.surface().image()));
+    QVERIFY(q.warnings.isEmpty());
+}
+
+QTEST_MAIN(PlotToolsTest)
+#include "tst_plot_tools.moc"
