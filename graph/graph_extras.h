@@ -9,7 +9,7 @@
 #include <QString>
 #include <functional>
 
-#include "inverse_mapping.h"
+#include "plot_mapping.h"
 
 class QWidget;
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "inverse_mapping.h"
+#include "plot_mapping.h"
 
 namespace tavolan {
 

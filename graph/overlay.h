@@ -27,7 +27,7 @@
 
 #include "colour.h"
 #include "grid_layout.h"
-#include "inverse_mapping.h"
+#include "plot_mapping.h"
 
 class QPainter;
 

@@ -10,7 +10,7 @@
 #include <QObject>
 #include <QPointF>
 
-#include "inverse_mapping.h"
+#include "plot_mapping.h"
 
 namespace tavolan {
 

@@ -2,7 +2,7 @@
 #include "equ_frm.h"
 #include "form1.h"
 #include "graph_extras.h"
-#include "nest_accessibility.h"
+#include "accessibility.h"
 #include "nestplot_app.h"
 
 namespace tavolan::nest {

@@ -1,4 +1,4 @@
-#include "nest_accessibility.h"
+#include "accessibility.h"
 #include "con_frm.h"
 #include "full_width.h"
 

@@ -1,4 +1,4 @@
-#include "nest_accessibility.h"
+#include "accessibility.h"
 #include "equ_frm.h"
 
 #include "fonts.h"

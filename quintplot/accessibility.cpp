@@ -1,6 +1,6 @@
 #include "form1.h"
 #include "graph_extras.h"
-#include "quint_accessibility.h"
+#include "accessibility.h"
 
 namespace tavolan::quint {
 

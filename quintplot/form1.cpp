@@ -1,4 +1,4 @@
-#include "quint_accessibility.h"
+#include "accessibility.h"
 #include "form1.h"
 
 #include "fonts.h"

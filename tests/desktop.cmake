@@ -1,6 +1,6 @@
 # The installed desktop files are checked after `cmake --install` of this very
 # build tree into a temporary prefix, so the programs must be built first.
-tavolan_test(tst_desktop LIBS quintplot_core tavolan_icons)
+tavolan_test(tst_desktop LIBS quintplot_windows tavolan_icons)
 target_compile_definitions(tst_desktop PRIVATE
   TAVOLAN_CMAKE="${CMAKE_COMMAND}"
   TAVOLAN_BUILD_DIR="${CMAKE_BINARY_DIR}"

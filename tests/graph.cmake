@@ -1,1 +1,1 @@
-tavolan_test(tst_graph LIBS tavolan_graph)
+tavolan_test(tst_graph LIBS tavolan_graph_core)

@@ -1,1 +1,1 @@
-tavolan_test(tst_hidpi LIBS quintplot_core)
+tavolan_test(tst_hidpi LIBS quintplot_windows)

@@ -1,1 +1,1 @@
-tavolan_test(tst_quintplot LIBS quintplot_core)
+tavolan_test(tst_quintplot LIBS quintplot_windows)

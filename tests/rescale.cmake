@@ -1,1 +1,1 @@
-tavolan_test(tst_rescale LIBS quintplot_core nestplot_windows)
+tavolan_test(tst_rescale LIBS quintplot_windows nestplot_windows)

@@ -4,7 +4,7 @@
 // and keyboard-only use.
 #include "colortune_form.h"
 #include "graph_extras.h"
-#include "inverse_mapping.h"
+#include "plot_mapping.h"
 #include "program_icon.h"
 #include "quintplot_app.h"
 #include "translations.h"

@@ -1,5 +1,5 @@
 #include "colortune_form.h"
-#include "tuner_accessibility.h"
+#include "accessibility.h"
 
 namespace tavolan {
 

@@ -1,4 +1,4 @@
-#include "tuner_accessibility.h"
+#include "accessibility.h"
 #include "colortune_form.h"
 
 #include <QFocusEvent>
