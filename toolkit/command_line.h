@@ -5,7 +5,7 @@
 namespace tavolan {
 
 // Before the application object exists, so that neither needs a display:
-// prints the usage for --help (-h, -?) or the name and version for --version
+// prints the usage for --help (-h) or the name and version for --version
 // (-v) and ends the process with status 0. Returns when neither was asked for.
 // `program` is "quintplot" or "nestplot".
 void answer_help_and_version(int argc, char** argv, const char* program);
