@@ -110,7 +110,8 @@ void CommandLineTest::answers_data() {
         row("binary argument") << p << L{QString::fromLatin1("\x01\xff-\x7f")} << true << 2 << ""
                                << "Unexpected argument";
         // The help with Qt's options needs the application object, so a platform.
-        row("--help-all") << p << L{"--help-all"} << true << 0 << usage + "(.|\\n)*--platform (.|\\n)*--reverse"
+        row("--help-all") << p << L{"--help-all"} << true << 0
+                          << usage + "(.|\\n)*--platform (.|\\n)*--reverse"
                           << "";
     }
 }

@@ -9,7 +9,9 @@
 
 namespace tavolan::test {
 
-inline bool on_wayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+inline bool on_wayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 [[nodiscard]] inline bool make_active(QWidget* w) {
     w->activateWindow();
