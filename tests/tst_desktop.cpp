@@ -167,19 +167,22 @@ void DesktopTest::installedFilesValidate() {
     const auto keys = desktop_entry(desktop);
     QCOMPARE(keys.value(QStringLiteral("Exec")), program);
     QCOMPARE(keys.value(QStringLiteral("Icon")), id);
-    QCOMPARE(keys.value(QStringLiteral("Categories")), QStringLiteral("Education;Math;Science;"));
+    // One main category, or the menu shows the program once under each.
+    QCOMPARE(keys.value(QStringLiteral("Categories")), QStringLiteral("Education;Math;"));
     for (const char* key : {"Name", "Name[ja]", "Comment", "Comment[ja]"})
         QVERIFY2(!keys.value(QLatin1String(key)).isEmpty(), key);
     const Run desktop_check = run(QStringLiteral("desktop-file-validate"), {desktop});
     QVERIFY2(desktop_check.code == 0, qPrintable(desktop_check.output));
-    QVERIFY2(!desktop_check.output.contains(QLatin1String("error")), qPrintable(desktop_check.output));
+    QCOMPARE(desktop_check.output, QString());  // not even a hint
 
     const QString metainfo =
         root.filePath(QStringLiteral("share/metainfo/") + id + QStringLiteral(".metainfo.xml"));
     QFile meta(metainfo);
     QVERIFY(meta.open(QIODevice::ReadOnly));
-    QVERIFY(
-        meta.readAll().contains("<launchable type=\"desktop-id\">" + id.toUtf8() + ".desktop</launchable>"));
+    const QByteArray meta_text = meta.readAll();
+    QVERIFY(meta_text.contains("<launchable type=\"desktop-id\">" + id.toUtf8() + ".desktop</launchable>"));
+    QVERIFY(meta_text.contains("<project_license>MIT</project_license>"));
+    QVERIFY(QFileInfo(root.filePath(QStringLiteral("share/man/man1/") + program + QStringLiteral(".1"))).size() > 0);
     const Run meta_check = run(QStringLiteral("appstreamcli"),
                                {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
     QVERIFY2(meta_check.code == 0, qPrintable(meta_check.output));

@@ -6,6 +6,7 @@
 #include "polynomial.h"
 #include "quintplot_app.h"
 #include "thumb_drag.h"
+#include "window_activation.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -30,6 +31,7 @@ struct Fixture {
         app->set_end_action([] {});
         form = &app->start();
         QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(test::make_active(form));
     }
     QRgb pixel(int x, int y) const { return form->graph->Picture1->image().pixel(x, y) & 0xFFFFFF; }
     void type_coefficient(int i, const QString& text) {
@@ -408,6 +410,7 @@ colortune_form& open_tuner(Fixture& f) {
     QTest::mouseClick(f.form->color_btn, Qt::LeftButton);
     colortune_form* t = f.app->tuner.peek();
     if (!t || !t->isVisible() || t->parentWidget()) qFatal("the tuner did not open as its own window");
+    if (!test::make_active(t)) qFatal("the tuner did not become the active window");
     return *t;
 }
 
@@ -471,8 +474,7 @@ void QuintplotTest::exitLeavesTunerOpen() {
         t.go_btn_click();
     }
     QVERIFY(!f.app->form1.is_loaded());
-    t.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&t));
+    QVERIFY(test::make_active(&t));
     QTest::keyClick(t.List1, Qt::Key_Escape);
     QVERIFY(!f.app->tuner.is_loaded());
     QVERIFY(f.app->ended());
