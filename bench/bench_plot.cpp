@@ -39,12 +39,12 @@ QImage black_image() {
 
 void quint_on_surface(Surface& s) {
     const Data& d = data();
-    quint_pixel_func(s, d.quint, d.quint_view, 400, 400, kMain, kDeriv);
+    plot_exact_dots(s, d.quint, d.quint_view, 400, 400, kMain, kDeriv);
 }
 void nest_on_surface(Surface& s) {
     const Data& d = data();
     PenMarkers pen;
-    nest_pixel_func(s, pen, d.nest, d.nest_view, 400, 400, kMain, kDeriv, true);
+    plot_rounded_joined_dots(s, pen, d.nest, d.nest_view, 400, 400, kMain, kDeriv, true);
 }
 void quint_floor(QImage& img) {
     bench::DirectImage direct(img);
@@ -91,7 +91,7 @@ void BM_quint_plot_qpainter(benchmark::State& state) {
     for (auto _ : state) {
         QPainter painter(&img);
         bench::PainterSink sink{painter};
-        quint_pixel_func(sink, d.quint, d.quint_view, 400, 400, kMain, kDeriv);
+        plot_exact_dots(sink, d.quint, d.quint_view, 400, 400, kMain, kDeriv);
     }
 }
 BENCHMARK(BM_quint_plot_qpainter)->Unit(benchmark::kMicrosecond);
@@ -121,7 +121,7 @@ void BM_nest_plot_qpainter_lines(benchmark::State& state) {
         QPainter painter(&img);
         bench::PainterSink sink{painter};
         PenMarkers pen;
-        nest_pixel_func(sink, pen, d.nest, d.nest_view, 400, 400, kMain, kDeriv, true);
+        plot_rounded_joined_dots(sink, pen, d.nest, d.nest_view, 400, 400, kMain, kDeriv, true);
     }
 }
 BENCHMARK(BM_nest_plot_qpainter_lines)->Unit(benchmark::kMicrosecond);
@@ -164,11 +164,11 @@ bool floors_draw_the_same_pixels() {
     Surface& s = surface();
     PenMarkers pen;
     s.clear();
-    nest_pixel_func(s, pen, wide, view, 400, 400, kMain, kDeriv, true);
+    plot_rounded_joined_dots(s, pen, wide, view, 400, 400, kMain, kDeriv, true);
     const QImage whole = s.image();
     s.clear();
     FloatsOnly floats{s};
-    nest_pixel_func(floats, pen, wide, view, 400, 400, kMain, kDeriv, true);
+    plot_rounded_joined_dots(floats, pen, wide, view, 400, 400, kMain, kDeriv, true);
     if (whole != s.image()) {
         std::fprintf(stderr, "nestplot: whole-pixel drawing differs from the general one\n");
         same = false;

@@ -53,8 +53,8 @@ public:
     // samples and the picture's mapping at that time.
     void refresh() { update(); }
 
-    // nestplot rounds its dots to whole pixels, quintplot truncates: the cross
-    // stands on the dot as the host's plot pass put it.
+    // The rounded-dot rule puts its dots on whole pixels, the exact-dot rule
+    // truncates: the cross stands on the dot as the host's plot pass put it.
     void set_whole_pixel_dots(bool rounded) { rounded_dots_ = rounded; }
 
     // --- grid and axis numbers ---

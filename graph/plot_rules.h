@@ -10,10 +10,11 @@
 
 namespace tavolan {
 
-// quintplot: a dot of radius 1 at the unrounded pixel position; a sample whose
-// x or value is exactly 0 is skipped, as is one outside the plot window.
+// The exact-dot rule: a dot of radius 1 at the unrounded pixel position; a
+// sample whose x or value is exactly 0 is skipped, as is one outside the plot
+// window.
 template <class Sink>
-void quint_pixel_funcsub(Sink& sink, const Viewport& v, double w, double h, Colour dot_color, double x,
+void exact_dot(Sink& sink, const Viewport& v, double w, double h, Colour dot_color, double x,
                          double y) {
     const double px = v.map_x(x, w);
     const double py = v.map_y(y, h);
@@ -23,36 +24,36 @@ void quint_pixel_funcsub(Sink& sink, const Viewport& v, double w, double h, Colo
 }
 
 template <class Sink>
-void quint_pixel_func(Sink& sink, const SampleStore& s, const Viewport& v, double w, double h, Colour main,
+void plot_exact_dots(Sink& sink, const SampleStore& s, const Viewport& v, double w, double h, Colour main,
                       Colour deriv) {
     for (int i = 1; i <= s.sample_count; ++i) {
-        quint_pixel_funcsub(sink, v, w, h, main, s.sample_x[i], s.sample_y[i]);
-        quint_pixel_funcsub(sink, v, w, h, deriv, s.sample_x[i], s.sample_dy[i]);
+        exact_dot(sink, v, w, h, main, s.sample_x[i], s.sample_y[i]);
+        exact_dot(sink, v, w, h, deriv, s.sample_x[i], s.sample_dy[i]);
     }
 }
 
-// nestplot's pen markers: the last dot of each curve, indexed by mainordeff
-// (1 main curve, 0 derivative). 0, 0 means no previous dot.
+// The pen markers of the joined-dot rule: the last dot of each curve, indexed
+// by mainordeff (1 main curve, 0 derivative). 0, 0 means no previous dot.
 struct PenMarkers {
     double last_px[2] = {0, 0};
     int last_py[2] = {0, 0};
 };
 
 // A sink that also draws at whole pixel coordinates (the drawing surface)
-// gets nestplot's rounded dots and lines that way, as the same pixels.
+// gets the rounded dots and lines that way, as the same pixels.
 template <class Sink>
 concept WholePixelSink = requires(Sink& s, int i, Colour c) {
     s.circle_at(i, i, c);
     s.line_between(i, i, i, i, c);
 };
 
-// nestplot: the dot is rounded to a whole pixel (the half pixel is added a
+// The rounded-and-joined rule: the dot is rounded to a whole pixel (the half pixel is added a
 // second time), and with joining on, a line goes back to the curve's previous
 // dot unless that marker is 0, 0 or the sample's x*y is 0. A sample outside the
 // plot window (NaN and infinities included) resets the marker, which breaks
 // the line.
 template <class Sink>
-void nest_pixel_funcsub(Sink& sink, PenMarkers& pen, const Viewport& v, double w, double h, Colour colour,
+void rounded_joined_dot(Sink& sink, PenMarkers& pen, const Viewport& v, double w, double h, Colour colour,
                         bool join, int mainordeff, double x, double y) {
     const double px = v.map_x(x, w);
     const double py = v.map_y(y, h);
@@ -82,12 +83,12 @@ void nest_pixel_funcsub(Sink& sink, PenMarkers& pen, const Viewport& v, double w
 }
 
 template <class Sink>
-void nest_pixel_func(Sink& sink, PenMarkers& pen, const SampleStore& s, const Viewport& v, double w, double h,
+void plot_rounded_joined_dots(Sink& sink, PenMarkers& pen, const SampleStore& s, const Viewport& v, double w, double h,
                      Colour main, Colour deriv, bool join) {
     pen = PenMarkers{};
     for (int i = 1; i <= s.sample_count; ++i) {
-        nest_pixel_funcsub(sink, pen, v, w, h, main, join, 1, s.sample_x[i], s.sample_y[i]);
-        nest_pixel_funcsub(sink, pen, v, w, h, deriv, join, 0, s.sample_x[i], s.sample_dy[i]);
+        rounded_joined_dot(sink, pen, v, w, h, main, join, 1, s.sample_x[i], s.sample_y[i]);
+        rounded_joined_dot(sink, pen, v, w, h, deriv, join, 0, s.sample_x[i], s.sample_dy[i]);
     }
 }
 

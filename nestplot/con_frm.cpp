@@ -121,7 +121,7 @@ void con_frm::initialize() {
     n8txt[4]->write(QStringLiteral("0"));
     for (int k = 5; k <= 8; ++k) n8txt[k]->write(format_qnumber(0.5));
     for (int i : {1, 2, 4}) {
-        for (const char* op : {"+", "-", "*", "/"}) unilst[i]->add_item(QString::fromLatin1(op));
+        for (const char* op : kOperatorTexts) unilst[i]->add_item(QString::fromLatin1(op));
         unilst[i]->write_index(i == 4 ? 3 : 0);
     }
 }
@@ -143,11 +143,11 @@ void con_frm::n8txtvaluechk(int index) {
     sync_slot(index);
     const int kind = f8lst[index]->currentRow();
     const double n = parse_number(n8txt[index]->text());
-    if (kind == 10 && n == 1) {
+    if (kind == kLog && n == 1) {
         app_.warn(QStringLiteral("対数の底に１は使えません。"));
         n8txt[index]->write(QStringLiteral("10"));
     }
-    if (kind == 6 && n != std::floor(n)) {
+    if (kind == kPower && n != std::floor(n)) {
         app_.warn(QStringLiteral("この関数の定数は整数以外は使えません。"));
         n8txt[index]->write(QStringLiteral("1"));
     }

@@ -24,7 +24,7 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
     graph_overlay(*graph)->set_whole_pixel_dots(true);  // the trace cross stands on the rounded dots
     graph->pixel_func_into = [this](PlotSink& sink, const Viewport& v) {
         PenMarkers markers;
-        nest_pixel_func(sink, markers, graph->samples, v, graph->W(), graph->H(),
+        plot_rounded_joined_dots(sink, markers, graph->samples, v, graph->W(), graph->H(),
                         colour_from_value(mainfunctioncurve_color), colour_from_value(defffunctioncurve_color),
                         linechk->isChecked());
     };
@@ -64,7 +64,7 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
              graph->centralx_txt, graph->centraly_txt, graph->zoom_txt, stepstxt, go_btn, exit_btn, color_btn,
              linechk, callequfixbtn, graph->zoom_vsb, stepshsb, graph->Picture1, title_lbl, graph->centralx_lbl,
              graph->centraly_lbl, graph->zoom_lbl})
-        layout.add(c);
+        layout_.add(c);
 
     QWidget* order[] = {go_btn,        graph->Picture1, exit_btn, graph->zoom_vsb, graph->centralx_txt,
                         graph->centraly_txt, graph->zoom_txt, color_btn, stepshsb,  stepstxt,
@@ -77,7 +77,7 @@ void Form1::form_load() {
     app_.con.get();
     app_.con.get().show();
     graph->init_view();
-    layout.remember(*this);
+    layout_.remember(*this);
     stepshsb->setValue(3);
     mainfunctioncurve_color = 255;
     defffunctioncurve_color = 131071;
@@ -110,7 +110,7 @@ void Form1::calc_bystep() {
 }
 
 void Form1::pixel_func() {
-    nest_pixel_func(*graph->Picture1, pen, graph->samples, graph->view, graph->W(), graph->H(),
+    plot_rounded_joined_dots(*graph->Picture1, pen_, graph->samples, graph->view, graph->W(), graph->H(),
                     colour_from_value(mainfunctioncurve_color), colour_from_value(defffunctioncurve_color),
                     linechk->isChecked());
 }
@@ -127,7 +127,7 @@ void Form1::color_btn_click() { app_.show_tuner(); }
 void Form1::exit_btn_click() { app_.exit_btn_click(); }
 
 void Form1::form_click() {
-    layout.rescale(*this);
+    layout_.rescale(*this);
     graph->redraw_after_rescale();
 }
 

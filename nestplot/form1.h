@@ -44,11 +44,10 @@ public:
     TextBox* stepstxt;
     ScrollBar* stepshsb;
 
-    PenMarkers pen;
-    LayoutRescale layout;  // remembers the outer size and every control's place
-
 private:
     NestplotApp& app_;
+    PenMarkers pen_;
+    LayoutRescale layout_;  // remembers the outer size and every control's place
 };
 
 }  // namespace tavolan::nest

@@ -6,10 +6,17 @@
 
 #include <QApplication>
 
+namespace {
+constexpr tavolan::ProgramName kProgram{
+    "nestplot",
+    "Plot a function composed of elementary functions and its derivative.\n"
+    "Colours and the formula font size are kept in nestcnfg.txt in the working directory."};
+}  // namespace
+
 int main(int argc, char** argv) {
-    tavolan::answer_help_and_version(argc, argv, "nestplot");
+    tavolan::answer_help_and_version(argc, argv, kProgram);
     QApplication application(argc, argv);
-    tavolan::take_command_line("nestplot");
+    tavolan::take_command_line(kProgram);
     // The program decides itself when it ends, unloading its windows in order.
     QApplication::setQuitOnLastWindowClosed(false);
     tavolan::install_font_substitutions();

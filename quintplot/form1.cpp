@@ -37,7 +37,7 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
     graph->calc_bystep = [this] { calc_bystep(); };
     graph->pixel_func = [this] { pixel_func(); };
     graph->pixel_func_into = [this](PlotSink& sink, const Viewport& v) {
-        quint_pixel_func(sink, graph->samples, v, graph->W(), graph->H(), colour_from_value(functioncurve_color),
+        plot_exact_dots(sink, graph->samples, v, graph->W(), graph->H(), colour_from_value(functioncurve_color),
                          colour_from_value(defffunctioncurve_color));
     };
 
@@ -85,21 +85,21 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     for (QWidget* c : std::initializer_list<QWidget*>{graph->centralx_txt, graph->centraly_txt, graph->zoom_txt,
                                                       Displayequation_txt, deff_txt})
-        layout.add(c);
-    for (int i = 5; i >= 0; --i) layout.add(coef_txt[i]);
+        layout_.add(c);
+    for (int i = 5; i >= 0; --i) layout_.add(coef_txt[i]);
     for (QWidget* c : std::initializer_list<QWidget*>{go_btn, exit_btn, color_btn, graph->zoom_vsb,
                                                       graph->Picture1, title_lbl, graph->centralx_lbl,
                                                       graph->centraly_lbl})
-        layout.add(c);
-    for (int i = 5; i >= 0; --i) layout.add(coef_lbl[i]);
-    layout.add(graph->zoom_lbl);
+        layout_.add(c);
+    for (int i = 5; i >= 0; --i) layout_.add(coef_lbl[i]);
+    layout_.add(graph->zoom_lbl);
     for (QLabel* l : {title_lbl, graph->zoom_lbl, graph->centralx_lbl, graph->centraly_lbl}) l->setFocusPolicy(Qt::NoFocus);
     install_accessibility(*this);
 }
 
 void Form1::form_load() {
     graph->init_view();
-    layout.remember(*this);
+    layout_.remember(*this);
     for (int i = 5; i >= 0; --i) coef_txt[i]->write(i == 3 ? QStringLiteral("1") : QStringLiteral("0"));
     functioncurve_color = 255;
     defffunctioncurve_color = 131071;
@@ -129,7 +129,7 @@ void Form1::calc_bystep() {
 }
 
 void Form1::pixel_func() {
-    quint_pixel_func(*graph->Picture1, graph->samples, graph->view, graph->W(), graph->H(),
+    plot_exact_dots(*graph->Picture1, graph->samples, graph->view, graph->W(), graph->H(),
                      colour_from_value(functioncurve_color), colour_from_value(defffunctioncurve_color));
 }
 
@@ -138,7 +138,7 @@ void Form1::exit_btn_click() { app_.form1.unload(); }
 void Form1::color_btn_click() { app_.show_tuner(); }
 
 void Form1::form_click() {
-    layout.rescale(*this);
+    layout_.rescale(*this);
     graph->redraw_after_rescale();
 }
 

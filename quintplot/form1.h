@@ -45,10 +45,9 @@ public:
     TextBox* deff_txt;
     QPushButton* color_btn;
 
-    LayoutRescale layout;  // remembers the outer size and every control's place
-
 private:
     QuintplotApp& app_;
+    LayoutRescale layout_;  // remembers the outer size and every control's place
 };
 
 }  // namespace tavolan::quint

@@ -6,10 +6,16 @@
 
 #include <QApplication>
 
+namespace {
+constexpr tavolan::ProgramName kProgram{
+    "quintplot",
+    "Plot a polynomial of degree up to five and its derivative."};
+}  // namespace
+
 int main(int argc, char** argv) {
-    tavolan::answer_help_and_version(argc, argv, "quintplot");
+    tavolan::answer_help_and_version(argc, argv, kProgram);
     QApplication application(argc, argv);
-    tavolan::take_command_line("quintplot");
+    tavolan::take_command_line(kProgram);
     // The program decides itself when it ends, unloading its windows in order.
     QApplication::setQuitOnLastWindowClosed(false);
     tavolan::install_font_substitutions();

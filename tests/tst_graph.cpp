@@ -177,12 +177,12 @@ void GraphTest::quintZeroRule() {
     QVERIFY(s.sample_x[5000] != 0.0);
     QVERIFY(std::abs(s.sample_x[5000]) < 1e-12);
     Recorder r;
-    quint_pixel_funcsub(r, v, 400, 400, 255, s.sample_x[5000], s.sample_y[5000]);
+    exact_dot(r, v, 400, 400, 255, s.sample_x[5000], s.sample_y[5000]);
     QCOMPARE(r.dots(), 1);
-    quint_pixel_funcsub(r, v, 400, 400, 255, 0.0, 1.0);
-    quint_pixel_funcsub(r, v, 400, 400, 255, 0.5, 0.0);
-    quint_pixel_funcsub(r, v, 400, 400, 255, 0.5, kNaN);
-    quint_pixel_funcsub(r, v, 400, 400, 255, 0.5, 1e308);
+    exact_dot(r, v, 400, 400, 255, 0.0, 1.0);
+    exact_dot(r, v, 400, 400, 255, 0.5, 0.0);
+    exact_dot(r, v, 400, 400, 255, 0.5, kNaN);
+    exact_dot(r, v, 400, 400, 255, 0.5, 1e308);
     QCOMPARE(r.dots(), 1);
     // Unrounded position: the dot is at the mapping itself.
     QCOMPARE(r.ops[0].x1, float(v.map_x(s.sample_x[5000], 400)));
@@ -196,11 +196,11 @@ void GraphTest::quintAllZeroAndConstant() {
         s.sample_dy[k] = 0;
     });
     Recorder r;
-    quint_pixel_func(r, s, v, 400, 400, 255, 131071);
+    plot_exact_dots(r, s, v, 400, 400, 255, 131071);
     QCOMPARE(r.dots(), 0);
 
     for (int k = 1; k <= kMaxSamples; ++k) s.sample_y[k] = 0.5;
-    quint_pixel_func(r, s, v, 400, 400, 255, 131071);
+    plot_exact_dots(r, s, v, 400, 400, 255, 131071);
     QCOMPARE(r.dots(), kMaxSamples);
     for (const Op& o : r.ops) {
         QCOMPARE(o.y1, 100.5f);
@@ -239,7 +239,7 @@ void GraphTest::nestJoining() {
     Viewport v = centred();
     Recorder r;
     PenMarkers pen;
-    for (int i = 0; i < xs.size(); ++i) nest_pixel_funcsub(r, pen, v, 400, 400, 255, join, 1, xs[i], ys[i]);
+    for (int i = 0; i < xs.size(); ++i) rounded_joined_dot(r, pen, v, 400, 400, 255, join, 1, xs[i], ys[i]);
     QCOMPARE(r.dots(), dots);
     QCOMPARE(r.lines(), lines);
 }
@@ -249,7 +249,7 @@ void GraphTest::nestDotPosition() {
     Viewport v = centred();
     Recorder r;
     PenMarkers pen;
-    nest_pixel_funcsub(r, pen, v, 400, 400, 255, true, 1, 0.5, 0.5);
+    rounded_joined_dot(r, pen, v, 400, 400, 255, true, 1, 0.5, 0.5);
     QCOMPARE(r.ops[0].x1, 301.0f);
     QCOMPARE(r.ops[0].y1, 101.0f);
     QCOMPARE(pen.last_px[1], 301.0);
@@ -262,7 +262,7 @@ void GraphTest::nestDotPosition() {
     s.sample_x[1] = 0.1; s.sample_y[1] = 0.1; s.sample_dy[1] = 0.2;
     s.sample_x[2] = 0.2; s.sample_y[2] = 0.1; s.sample_dy[2] = 0.2;
     Recorder pass;
-    nest_pixel_func(pass, pen, s, v, 400, 400, 255, 131071, true);
+    plot_rounded_joined_dots(pass, pen, s, v, 400, 400, 255, 131071, true);
     QCOMPARE(pass.dots(), 4);
     QCOMPARE(pass.lines(), 2);
     // Interleaved sample by sample, main curve first; each curve joins its own dots.

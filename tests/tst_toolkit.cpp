@@ -151,8 +151,8 @@ void ToolkitTest::scrollBarArrowsBothDirections_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("after");
-    QTest::newRow("horizontal right") << int(Qt::Horizontal) << int(Qt::Key_Right) << 39 << 101;
-    QTest::newRow("horizontal left") << int(Qt::Horizontal) << int(Qt::Key_Left) << 37 << 99;
+    QTest::newRow("horizontal right") << int(Qt::Horizontal) << int(Qt::Key_Right) << int(kKeyRight) << 101;
+    QTest::newRow("horizontal left") << int(Qt::Horizontal) << int(Qt::Key_Left) << int(kKeyLeft) << 99;
     QTest::newRow("vertical down") << int(Qt::Vertical) << int(Qt::Key_Down) << 40 << 101;
     QTest::newRow("vertical up") << int(Qt::Vertical) << int(Qt::Key_Up) << 38 << 99;
 }

@@ -11,14 +11,6 @@ namespace tavolan {
 
 namespace {
 
-QString description(const QString& program) {
-    if (program == QLatin1String("nestplot"))
-        return QStringLiteral(
-            "Plot a function composed of elementary functions and its derivative.\n"
-            "Colours and the formula font size are kept in nestcnfg.txt in the working directory.");
-    return QStringLiteral("Plot a polynomial of degree up to five and its derivative.");
-}
-
 void name_program(const char* program) {
     QCoreApplication::setApplicationName(QString::fromLatin1(program));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVOLAN_VERSION));
@@ -26,9 +18,9 @@ void name_program(const char* program) {
 
 // Qt writes its own options with one dash (-platform, -reverse); read as
 // clusters of short options they would spell -v or -h.
-void describe(QCommandLineParser& parser, const char* program) {
+void describe(QCommandLineParser& parser, const ProgramName& program) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(description(QString::fromLatin1(program)));
+    parser.setApplicationDescription(QString::fromUtf8(program.description));
     parser.addHelpOption();
     parser.addVersionOption();
 }
@@ -41,7 +33,7 @@ void describe(QCommandLineParser& parser, const char* program) {
 
 }  // namespace
 
-void answer_help_and_version(int argc, char** argv, const char* program) {
+void answer_help_and_version(int argc, char** argv, const ProgramName& program) {
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
@@ -56,15 +48,15 @@ void answer_help_and_version(int argc, char** argv, const char* program) {
             break;
         }
     if (asked.isEmpty()) return;
-    name_program(program);
+    name_program(program.name);
     QCoreApplication core(argc, argv);
-    parser.process(QStringList{args.value(0, QString::fromLatin1(program)), asked});
+    parser.process(QStringList{args.value(0, QString::fromLatin1(program.name)), asked});
     std::exit(0);  // not reached: process() ends the program for each of them
 }
 
-void take_command_line(const char* program) {
-    name_program(program);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tavolan.") + QLatin1String(program));
+void take_command_line(const ProgramName& program) {
+    name_program(program.name);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tavolan.") + QLatin1String(program.name));
     QCommandLineParser parser;
     describe(parser, program);
     const QStringList args = QCoreApplication::arguments();
@@ -73,9 +65,9 @@ void take_command_line(const char* program) {
     // that lists them waits for it.
     if (parser.isSet(QStringLiteral("help-all")))
         parser.process(QStringList{args.value(0), QStringLiteral("--help-all")});
-    if (!parsed) usage_error(program, parser.errorText());
+    if (!parsed) usage_error(program.name, parser.errorText());
     if (!parser.positionalArguments().isEmpty())
-        usage_error(program,
+        usage_error(program.name,
                     QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
 }
 

@@ -148,10 +148,10 @@ ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(
 void ScrollBar::keyPressEvent(QKeyEvent* event) {
     int code = event->key();
     switch (event->key()) {
-    case Qt::Key_Left: code = 37; break;
-    case Qt::Key_Up: code = 38; break;
-    case Qt::Key_Right: code = 39; break;
-    case Qt::Key_Down: code = 40; break;
+    case Qt::Key_Left: code = kKeyLeft; break;
+    case Qt::Key_Up: code = kKeyUp; break;
+    case Qt::Key_Right: code = kKeyRight; break;
+    case Qt::Key_Down: code = kKeyDown; break;
     default: break;
     }
     emit key_down(code, event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));

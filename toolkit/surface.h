@@ -44,7 +44,7 @@ public:
             circle_at_edge(x, y, c);
         }
     }
-    // circle() at whole pixel coordinates, which nestplot's plot pass has.
+    // circle() at whole pixel coordinates, which the rounded-dot plot rule has.
     void circle_at(int cx, int cy, Colour c) {
         sync();
         if (cx >= 1 && cy >= 1 && cx + 1 < width_ && cy + 1 < height_) ring(cx, cy, to_qrgb(c));

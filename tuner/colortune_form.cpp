@@ -17,8 +17,6 @@ const QString kColourWarning = QStringLiteral("不適切な値です。");
 const QString kFontWarning = QStringLiteral("不適切な値です。９から４８ポイントまでが許可されています。");
 const QString kHexPrefix = QStringLiteral("&H00");
 
-constexpr int kKeyLeft = 37;
-constexpr int kKeyRight = 39;
 constexpr double kColourStep = 0.05;
 constexpr double kFontStep = 2.4;
 constexpr double kLowestTypedColour = 0x010000;

@@ -2,9 +2,9 @@
 // What the colour tuner reaches of the program that hosts it. Each program
 // implements it over its own main window, so the dialog is the same in both.
 //
-// A host with no main window to take a value (quintplot after its Exit, while
-// the tuner stays open) does nothing: it must neither crash nor show a window
-// the user closed. A host may instead bring its main window back (nestplot).
+// A host with no main window to take a value (its main window unloaded while
+// the tuner stays open) either does nothing, neither crashing nor showing a
+// window the user closed, or brings its main window back.
 
 #include <QFont>
 
@@ -24,8 +24,8 @@ public:
     virtual void set_surface_back_colour(Colour c) = 0;
     // The font of the formula text box(es).
     virtual void set_formula_font(const QFont& font) = 0;
-    // Runs after every apply, whatever the target (also none): nestplot writes
-    // its settings file and draws the stored curves again; quintplot does nothing.
+    // Runs after every apply, whatever the target (also none): a host may keep
+    // its settings and draw the stored curves again here.
     virtual void after_apply() = 0;
 };
 
