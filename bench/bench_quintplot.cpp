@@ -82,5 +82,5 @@ int main(int argc, char** argv) {
     form = &app.start();
     return bench::run_benchmarks(
         argc, argv,
-        {bench::ratio_row("quintplot Go, 10000 samples", "BM_quintplot_go", "BM_quintplot_go_floor", 1.5)});
+        {bench::ratio_row("quintplot Go, 10000 samples", "BM_quintplot_go", "BM_quintplot_go_floor", 1.2)});
 }
