@@ -1,7 +1,9 @@
 // nestplot's Go at 10000 samples (frame, store cleared, sampling pass through
 // the panel's function, plot pass), offscreen and without an event loop, for
 // the panel's default function and for an eight-slot function of non-trivial
-// kinds, each beside the same arithmetic written out directly in a loop.
+// kinds, each beside the same arithmetic written out directly in a loop and
+// the same dots and lines written straight into the scan lines, as
+// quintplot's floor has them.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 
 #include "bench_table.h"
 #include "catalogue.h"
+#include "direct_pixels.h"
 #include "fonts.h"
 #include "nestplot_app.h"
 #include "number_text.h"
@@ -163,18 +166,21 @@ struct DirectFunction {
 };
 
 // The sampling pass's loop around gf: x accumulated, the chord's slope.
-void direct_pass(const DirectFunction& f, double centre_x, double zoom, int n, double* ys, double* dys) {
+void direct_pass(const DirectFunction& f, double centre_x, double zoom, int n, SampleStore& s) {
     const double dx = 1 / (zoom * n / 2);
     double x = centre_x - 1 / zoom;
-    ys[0] = f.at(x);
+    s.sample_x[0] = x;
+    s.sample_y[0] = f.at(x);
     for (int k = 1; k <= n; ++k) {
         x = x + dx;
-        ys[k] = f.at(x);
-        dys[k] = (ys[k] - ys[k - 1]) / dx;
+        s.sample_x[k] = x;
+        s.sample_y[k] = f.at(x);
+        s.sample_dy[k] = (s.sample_y[k] - s.sample_y[k - 1]) / dx;
     }
+    s.sample_count = n;
 }
 
-std::vector<double> floor_y(kMaxSamples + 1), floor_dy(kMaxSamples + 1);
+SampleStore floor_store;
 
 void go(benchmark::State& state, const Model* m) {
     set_through_panel(*m);
@@ -188,8 +194,17 @@ void go(benchmark::State& state, const Model* m) {
 void go_floor(benchmark::State& state, const Model* m) {
     DirectFunction f(*m);
     benchmark::DoNotOptimize(&f);
+    const nest::Form1& form = app->form1.get();
+    const bool join = form.linechk->isChecked();
+    Viewport view;
+    view.init(400, 400);
+    view.compute_centre(400, 400);
+    QImage img(400, 400, QImage::Format_RGB32);
+    img.fill(to_qrgb(0));
+    bench::DirectImage direct(img);
     for (auto _ : state) {
-        direct_pass(f, 0.0, 1.0, kMaxSamples, floor_y.data(), floor_dy.data());
+        direct_pass(f, view.centre_x, view.zoom, kMaxSamples, floor_store);
+        bench::nest_direct(direct, floor_store, view, 400, 400, to_qrgb(255), to_qrgb(131071), join);
         benchmark::ClobberMemory();
     }
 }
@@ -207,12 +222,12 @@ bool floor_matches(const char* name, const Model& m) {
     nest::Form1& form = app->form1.get();
     form.go_btn_click();
     const SampleStore& s = form.graph->samples;
-    direct_pass(DirectFunction(m), form.graph->view.centre_x, form.graph->view.zoom, kMaxSamples,
-                floor_y.data(), floor_dy.data());
+    direct_pass(DirectFunction(m), form.graph->view.centre_x, form.graph->view.zoom, kMaxSamples, floor_store);
     const bool same =
         s.sample_count == kMaxSamples &&
-        std::memcmp(s.sample_y.data(), floor_y.data(), sizeof(double) * (kMaxSamples + 1)) == 0 &&
-        std::memcmp(s.sample_dy.data() + 1, floor_dy.data() + 1, sizeof(double) * kMaxSamples) == 0;
+        std::memcmp(s.sample_x.data(), floor_store.sample_x.data(), sizeof(double) * (kMaxSamples + 1)) == 0 &&
+        std::memcmp(s.sample_y.data(), floor_store.sample_y.data(), sizeof(double) * (kMaxSamples + 1)) == 0 &&
+        std::memcmp(s.sample_dy.data() + 1, floor_store.sample_dy.data() + 1, sizeof(double) * kMaxSamples) == 0;
     if (!same) std::fprintf(stderr, "%s: the direct loop computes other values than Go\n", name);
     if (warnings) std::fprintf(stderr, "%s: the panel refused a choice (%d warnings)\n", name, warnings);
     return same && !warnings;
@@ -234,8 +249,8 @@ int main(int argc, char** argv) {
     return bench::run_benchmarks(argc, argv,
                                  {
                                      bench::ratio_row("nestplot Go, 10000 samples, default function",
-                                                      "go/default_function", "go_floor/default_function", 2),
+                                                      "go/default_function", "go_floor/default_function", 1.5),
                                      bench::ratio_row("nestplot Go, 10000 samples, eight slots",
-                                                      "go/eight_slots", "go_floor/eight_slots", 2),
+                                                      "go/eight_slots", "go_floor/eight_slots", 1.5),
                                  });
 }

@@ -145,9 +145,9 @@ int main(int argc, char** argv) {
     form->go_btn_click();
     return bench::run_benchmarks(
         argc, argv,
-        {bench::ratio_row("quintplot Go, 10000 samples", "BM_quintplot_go", "BM_quintplot_go_floor", 1.5),
+        {bench::ratio_row("quintplot Go, 10000 samples", "BM_quintplot_go", "BM_quintplot_go_floor", 1.2),
          bench::ratio_row("quintplot wheel zoom, 10000 samples", "BM_quintplot_wheel_zoom",
-                          "BM_quintplot_go_floor", 1.5),
+                          "BM_quintplot_go_floor", 1.2),
          bench::ratio_row("grid overlay, lines and numbers", "BM_overlay_grid", "BM_overlay_grid_floor",
                           1.5)});
 }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,12 +15,6 @@
 namespace tavolan::bench {
 
 namespace {
-
-struct Measure {
-    double ns = NAN;  // real time per iteration
-    benchmark::UserCounters counters;
-    bool from_median = false;
-};
 
 double to_ns(double value, benchmark::TimeUnit unit) {
     switch (unit) {
@@ -35,30 +30,60 @@ double to_ns(double value, benchmark::TimeUnit unit) {
     return value;
 }
 
-// Shows every run as the console does and keeps, per benchmark, the median of
-// its repetitions (or its only run).
+// Shows every run as the console does and keeps every repetition of each
+// case. When only aggregates come (--benchmark_report_aggregates_only), the
+// median stands for the repetitions.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so that a saved log stays plain text.
     CollectingReporter() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
 
-    std::map<std::string, Measure> measures;
+    Measures measures, medians;
 
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
             if (run.error_occurred) continue;
-            const std::string name = run.run_name.str();
-            Measure& m = measures[name];
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
-            if (m.from_median && !median) continue;
-            m.ns = to_ns(run.GetAdjustedRealTime(), run.time_unit);
-            m.counters = run.counters;
-            m.from_median = median;
+            Measure& m = (median ? medians : measures)[run.run_name.str()];
+            m.ns.push_back(to_ns(run.GetAdjustedRealTime(), run.time_unit));
+            for (const auto& [name, counter] : run.counters) m.counters[name].push_back(double(counter.value));
         }
     }
+    Measures collected() const {
+        Measures all = measures;
+        for (const auto& [name, m] : medians)
+            if (!all.count(name)) all[name] = m;
+        return all;
+    }
 };
+
+// The value at fraction p of the sorted values, between neighbours.
+double quantile(std::vector<double> v, double p) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    const double at = p * double(v.size() - 1);
+    const size_t i = size_t(at);
+    if (i + 1 >= v.size()) return v.back();
+    return v[i] + (v[i + 1] - v[i]) * (at - double(i));
+}
+
+struct Summary {
+    double median = NAN, min = NAN, spread = NAN;  // spread: the interquartile range
+};
+
+Summary summarise(const Measure& m, const std::string& counter) {
+    const std::vector<double>* v = &m.ns;
+    if (!counter.empty()) {
+        const auto it = m.counters.find(counter);
+        if (it == m.counters.end()) return {};
+        v = &it->second;
+    }
+    if (v->empty()) return {};
+    return {quantile(*v, 0.5), *std::min_element(v->begin(), v->end()),
+            quantile(*v, 0.75) - quantile(*v, 0.25)};
+}
 
 std::string three_figures(double v) {
     char buf[64];
@@ -66,12 +91,6 @@ std::string three_figures(double v) {
     const double a = std::fabs(v);
     std::snprintf(buf, sizeof buf, a >= 100 ? "%.0f" : a >= 10 ? "%.1f" : a >= 1 ? "%.2f" : "%.3f", v);
     return buf;
-}
-
-double value_of(const Measure& m, const std::string& counter) {
-    if (counter.empty()) return m.ns;
-    const auto it = m.counters.find(counter);
-    return it == m.counters.end() ? NAN : double(it->second.value);
 }
 
 std::string format_value(double v, const std::string& counter) {
@@ -91,6 +110,8 @@ std::string target_text(const Row& row) {
     return "-";
 }
 
+}  // namespace
+
 // Drops our own flag before Google Benchmark sees the arguments.
 std::string take_table_out(int& argc, char** argv) {
     std::string path;
@@ -107,8 +128,6 @@ std::string take_table_out(int& argc, char** argv) {
     return path;
 }
 
-}  // namespace
-
 std::string format_time_ns(double ns) {
     if (!std::isfinite(ns)) return "n/a";
     if (ns < 1e3) return three_figures(ns) + " ns";
@@ -121,10 +140,12 @@ int run_benchmarks(int argc, char** argv, const std::vector<Row>& rows,
                    const std::vector<std::string>& defaults) {
     const std::string table_out = take_table_out(argc, argv);
 
-    // Five repetitions and their median unless the command line says otherwise
-    // (later flags win): one slow moment of a shared machine then moves
-    // neither the figure nor its floor.
-    std::vector<std::string> flags = {"--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"};
+    // Fifteen short repetitions of every case, interleaved, unless the command
+    // line says otherwise (later flags win): a slow moment of a shared machine
+    // then moves neither the figure nor its floor, and the median and
+    // minimum are taken over all fifteen.
+    std::vector<std::string> flags = {"--benchmark_repetitions=15", "--benchmark_min_time=0.1",
+                                      "--benchmark_enable_random_interleaving=true"};
     flags.insert(flags.end(), defaults.begin(), defaults.end());
     std::vector<char*> args(argv, argv + argc);
     for (size_t i = 0; i < flags.size(); ++i) args.insert(args.begin() + 1 + i, flags[i].data());
@@ -136,23 +157,28 @@ int run_benchmarks(int argc, char** argv, const std::vector<Row>& rows,
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    return print_rows(rows, reporter.collected(), table_out);
+}
 
+int print_rows(const std::vector<Row>& rows, const Measures& measures, const std::string& table_out) {
     std::ostringstream lines;
     for (const Row& row : rows) {
-        const auto f = reporter.measures.find(row.figure);
-        const auto b = reporter.measures.find(row.floor);
-        if (f == reporter.measures.end() || b == reporter.measures.end()) continue;  // filtered out
-        const double figure = value_of(f->second, row.counter);
-        const double floor = value_of(b->second, row.counter);
-        const double ratio = figure / floor;
+        const auto f = measures.find(row.figure);
+        const auto b = measures.find(row.floor);
+        if (f == measures.end() || b == measures.end()) continue;  // filtered out
+        const Summary figure = summarise(f->second, row.counter);
+        const Summary floor = summarise(b->second, row.counter);
+        const double ratio = figure.median / floor.median;
         std::string verdict = "-";
         if (row.goal == Goal::ratio_at_most) verdict = ratio <= row.target ? "met" : "MISSED";
-        if (row.goal == Goal::extra_at_most) verdict = figure - floor <= row.target ? "met" : "MISSED";
-        lines << row.title << '\t' << format_value(figure, row.counter) << '\t'
-              << format_value(floor, row.counter) << '\t' << three_figures(ratio) << "x\t" << target_text(row)
+        if (row.goal == Goal::extra_at_most) verdict = figure.median - floor.median <= row.target ? "met" : "MISSED";
+        if (!row.reference && floor.median - figure.median > floor.spread) verdict = "FLOOR SLOWER";
+        lines << row.title << '\t' << format_value(figure.median, row.counter) << '\t'
+              << format_value(figure.min, row.counter) << '\t' << format_value(floor.median, row.counter) << '\t'
+              << format_value(floor.min, row.counter) << '\t' << three_figures(ratio) << "x\t" << target_text(row)
               << '\t' << verdict << '\n';
     }
-    std::cout << "\nrow\tfigure\tfloor\tratio\ttarget\tverdict\n" << lines.str() << std::flush;
+    std::cout << "\nrow\tfigure\tmin\tfloor\tmin\tratio\ttarget\tverdict\n" << lines.str() << std::flush;
     if (!table_out.empty()) {
         std::ofstream out(table_out, std::ios::app);
         out << lines.str();

@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #include "colour.h"
-#include "polynomial.h"
 #include "sample_store.h"
 #include "viewport.h"
 
@@ -66,6 +65,13 @@ private:
     int w_, h_;
 };
 
+// floor of a float that fits an int, as the surface takes it, without a call
+// into the maths library (which a floor must not pay when the product does not).
+inline int floor_int(float v) {
+    const int i = int(v);
+    return float(i) > v ? i - 1 : i;
+}
+
 // quintplot's plot pass: unrounded dots, samples with x or value 0 skipped.
 inline void quint_direct(DirectImage& img, const SampleStore& s, const Viewport& v, double w, double h,
                          QRgb main, QRgb deriv) {
@@ -75,7 +81,7 @@ inline void quint_direct(DirectImage& img, const SampleStore& s, const Viewport&
         const double py = (v.origin_y + y * sy) + 0.5;
         if (x == 0 || y == 0) return;
         if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) return;
-        img.ring(int(std::floor(float(px))), int(std::floor(float(py))), c);
+        img.ring(floor_int(float(px)), floor_int(float(py)), c);
     };
     for (int i = 1; i <= s.sample_count; ++i) {
         dot(s.sample_x[i], s.sample_y[i], main);
@@ -122,26 +128,5 @@ struct PainterSink {
         painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
     }
 };
-
-// 10000 samples of y = 0.5x^3 - 0.5x at zoom 1: both curves stay inside the
-// surface, so every one of the 20000 samples is a dot.
-inline void quint_samples(SampleStore& s, Viewport& v) {
-    v.init(400, 400);
-    v.compute_centre(400, 400);
-    quint::sample_polynomial(s, v, quint::Coefficients{0, -0.5, 0, 0.5, 0, 0});
-}
-
-// 10000 samples of y = 0.45 sin 2x and its difference quotient: both inside
-// the surface, so 20000 dots and (joined) about 20000 lines, none clipped.
-inline void nest_samples(SampleStore& s, Viewport& v) {
-    v.init(400, 400);
-    v.compute_centre(400, 400);
-    sample_grid(
-        s, v, kMaxSamples, [&](double x, double) { s.sample_y[0] = 0.45 * std::sin(2 * x); },
-        [&](int k, double x, double dx) {
-            s.sample_y[k] = 0.45 * std::sin(2 * x);
-            s.sample_dy[k] = (s.sample_y[k] - s.sample_y[k - 1]) / dx;
-        });
-}
 
 }  // namespace tavolan::bench

@@ -1,10 +1,14 @@
 // nestplot killed at random moments while its colour tuner applies settings
 // over and over: after every kill the settings file is whole (three colour
-// lines or four lines, each ending CR LF), and once it has been written it is
-// never missing. The child is this test binary in a helper mode.
+// lines or four lines, each ending CR LF), once it has been written it is
+// never missing, at most one temporary file is left beside it, and the next
+// write removes that one. A writer stopped between its link and its rename
+// keeps its temporary through another writer's clean-up while it lives. The
+// children are this test binary in helper modes.
 #include "colortune_form.h"
 #include "nestplot_app.h"
 #include "number_text.h"
+#include "settings_file.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <random>
 
@@ -23,6 +29,36 @@ using namespace tavolan;
 namespace {
 
 constexpr char kChildMode[] = "--apply-forever";
+constexpr char kHoldMode[] = "--hold-after-link";
+
+// The other child: one write of the settings file in the given directory
+// (named: as on a file system without unnamed files), stopped once its
+// temporary file has its name, before the rename, until it is killed.
+int hold_after_link(const char* dir, bool named) {
+    if (::chdir(dir) != 0) return 2;
+    nest::WriteHooks hooks;
+    hooks.named_temporary = named;
+    hooks.linked = [](const std::filesystem::path& temp) {
+        std::printf("%s\n", temp.filename().c_str());
+        std::fflush(stdout);
+        for (;;) ::pause();
+    };
+    nest::replace_file_atomically(std::filesystem::path(nest::kSettingsFileName),
+                                  nest::settings_text(1, 2, 3, 30), &hooks);
+    return 1;
+}
+
+// Everything in the directory apart from the settings file.
+QStringList leftovers(const QString& dir) {
+    QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeAll(QStringLiteral("nestcnfg.txt"));
+    return names;
+}
+
+QByteArray read_all(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
 
 // The child: nestplot in the given directory, the tuner open, applies with
 // random targets, colours and font sizes until it is killed. Now and then the
@@ -90,6 +126,8 @@ class KillTest : public QObject {
     Q_OBJECT
 private slots:
     void fileSurvivesKills();
+    void liveWritersTemporarySurvives_data();
+    void liveWritersTemporarySurvives();
 };
 
 void KillTest::fileSurvivesKills() {
@@ -136,20 +174,64 @@ void KillTest::fileSurvivesKills() {
         QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("round %1: %2 in %3")
                                                  .arg(round)
                                                  .arg(fault, QString::fromLatin1(bytes.toPercentEncoding(" =.")))));
-        // A kill between the writer's create and rename leaves its temporary
-        // file behind (nothing can remove it then); the settings file itself
-        // is the old one or the new one, whole either way.
-        QDir d(dir.path());
-        const QStringList temporaries = d.entryList({QStringLiteral(".nestcnfg.txt.*")}, QDir::Files | QDir::Hidden);
-        killed_while_writing += !temporaries.isEmpty();
-        for (const QString& t : temporaries) d.remove(t);
+        // Only a kill between the writer's link and rename leaves its
+        // temporary file behind; each write removes the ones before it.
+        const QStringList left = leftovers(dir.path());
+        QVERIFY2(left.size() <= 1, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(left.join(' '))));
+        for (const QString& t : left)
+            QVERIFY2(t.startsWith(QStringLiteral(".nestcnfg.txt.")) && t.endsWith(QStringLiteral(".tmp")),
+                     qPrintable(t));
+        killed_while_writing += left.size();
     }
     QVERIFY2(existed, "no round got as far as writing the file");
     qInfo("%d kills left a temporary file beside the settings file", killed_while_writing);
+    const std::string kept = nest::settings_text(255, 131071, 0, 21.75);
+    QVERIFY(nest::replace_file_atomically(file.toStdString(), kept));
+    QCOMPARE(leftovers(dir.path()), QStringList());
+    QCOMPARE(read_all(file), QByteArray::fromStdString(kept));
+}
+
+void KillTest::liveWritersTemporarySurvives_data() {
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed") << false;
+    QTest::newRow("named") << true;
+}
+
+void KillTest::liveWritersTemporarySurvives() {
+    QFETCH(bool, named);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("nestcnfg.txt"));
+    QProcess child;
+    QStringList args{QLatin1String(kHoldMode), dir.path()};
+    if (named) args << QStringLiteral("named");
+    child.start(QCoreApplication::applicationFilePath(), args);
+    QVERIFY2(child.waitForReadyRead(30000), "the writer never got to its link");
+    const QString temp = QString::fromLocal8Bit(child.readLine()).trimmed();
+    QCOMPARE(leftovers(dir.path()), QStringList{temp});
+
+    // Another writer's clean-up leaves the live one's temporary alone.
+    const std::string first = nest::settings_text(255, 131071, 0, 21.75);
+    QVERIFY(nest::replace_file_atomically(file.toStdString(), first));
+    QCOMPARE(leftovers(dir.path()), QStringList{temp});
+    QCOMPARE(read_all(file), QByteArray::fromStdString(first));
+
+    // Killed, it leaves the temporary whole, and the next write removes it.
+    child.kill();
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(leftovers(dir.path()), QStringList{temp});
+    QCOMPARE(read_all(dir.filePath(temp)), QByteArray::fromStdString(nest::settings_text(1, 2, 3, 30)));
+    QCOMPARE(read_all(file), QByteArray::fromStdString(first));
+    const std::string second = nest::settings_text(0, 0, 16777215, std::nullopt);
+    QVERIFY(nest::replace_file_atomically(file.toStdString(), second));
+    QCOMPARE(leftovers(dir.path()), QStringList());
+    QCOMPARE(read_all(file), QByteArray::fromStdString(second));
 }
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], kChildMode) == 0) return apply_forever(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], kHoldMode) == 0)
+        return hold_after_link(argv[2], argc >= 4 && std::strcmp(argv[3], "named") == 0);
     QApplication app(argc, argv);
     KillTest test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -294,7 +295,11 @@ private slots:
     void writer_fails_on_directory() {
         QVERIFY(QDir().mkpath(QStringLiteral("nestcnfg.txt")));
         write_file_in(QStringLiteral("nestcnfg.txt/keep"), "kept");
-        QVERIFY(!replace_file_atomically(file(), settings_text(255, 131071, 0, 21.75)));
+        for (const bool named : {false, true}) {
+            WriteHooks hooks;
+            hooks.named_temporary = named;
+            QVERIFY(!replace_file_atomically(file(), settings_text(255, 131071, 0, 21.75), &hooks));
+        }
         QVERIFY(QFileInfo(QStringLiteral("nestcnfg.txt")).isDir());
         QFile kept(QStringLiteral("nestcnfg.txt/keep"));
         QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -312,13 +317,20 @@ private slots:
         QTest::addColumn<bool>("zero_return");
         QTest::addColumn<bool>("fsync_fails");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("first byte") << 0 << 1 << false << false << false;
-        QTest::newRow("after one byte") << 1 << 4096 << false << false << false;
-        QTest::newRow("mid line") << 30 << 7 << false << false << false;
-        QTest::newRow("before last byte") << int(kWorkedExample.size()) - 1 << 4096 << false << false << false;
-        QTest::newRow("write returns 0") << 10 << 4096 << true << false << false;
-        QTest::newRow("fsync fails") << -1 << 4096 << false << true << false;
-        QTest::newRow("short writes succeed") << -1 << 3 << false << false << true;
+        QTest::addColumn<bool>("named");
+        for (const bool named : {false, true}) {
+            const auto row = [&](const char* tag) {
+                return &QTest::newRow(qPrintable(QString::fromLatin1(tag) + (named ? " named" : " unnamed")));
+            };
+            *row("first byte") << 0 << 1 << false << false << false << named;
+            *row("after one byte") << 1 << 4096 << false << false << false << named;
+            *row("mid line") << 30 << 7 << false << false << false << named;
+            *row("before last byte") << int(kWorkedExample.size()) - 1 << 4096 << false << false << false
+                                     << named;
+            *row("write returns 0") << 10 << 4096 << true << false << false << named;
+            *row("fsync fails") << -1 << 4096 << false << true << false << named;
+            *row("short writes succeed") << -1 << 3 << false << false << true << named;
+        }
     }
     void writer_fails_partway() {
         QFETCH(int, fail_after);
@@ -326,11 +338,13 @@ private slots:
         QFETCH(bool, zero_return);
         QFETCH(bool, fsync_fails);
         QFETCH(bool, ok);
+        QFETCH(bool, named);
         const QByteArray old = "old file\r\n" + bytes("\0\xff") + "graphbackcolor= 7";
         write_file(old);
 
         qint64 taken = 0;
         WriteHooks hooks;
+        hooks.named_temporary = named;
         hooks.write = [&](int fd, const char* data, size_t size) -> ssize_t {
             size_t n = std::min(size, size_t(chunk));
             if (fail_after >= 0) {
@@ -373,14 +387,24 @@ private slots:
     }
 
     // A writer killed at any moment of repeated replacements never leaves the
-    // file missing or cut: it is always one whole version.
+    // file missing or cut: it is always one whole version. At most one
+    // temporary file is left at a time (only the last killed writer's), and
+    // the next write removes it.
+    void writer_killed_midway_data() {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("unnamed") << false;
+        QTest::newRow("named") << true;
+    }
     void writer_killed_midway() {
+        QFETCH(bool, named);
+        WriteHooks hooks;
+        hooks.named_temporary = named;
         QByteArray a = kWorkedExample, b = QByteArray::fromStdString(settings_text(1, 2, 3, 30));
         a += QByteArray(256 * 1024, 'a') + "\r\n";  // large enough to be caught mid-write
         b += QByteArray(96 * 1024, 'b') + "\r\n";
         write_file(a);
 
-        int kills = 0, changes = 0;
+        int kills = 0, changes = 0, left = 0;
         QByteArray last = a;
         QElapsedTimer timer;
         timer.start();
@@ -392,7 +416,7 @@ private slots:
                 for (int i = 0; i < 100000; ++i) {
                     const QByteArray& next = (i % 2 == 0) == start_with_b ? b : a;
                     replace_file_atomically(std::filesystem::path(kSettingsFileName),
-                                            std::string_view(next.constData(), size_t(next.size())));
+                                            std::string_view(next.constData(), size_t(next.size())), &hooks);
                 }
                 ::_exit(0);
             }
@@ -408,13 +432,63 @@ private slots:
             QVERIFY2(now == a || now == b, qPrintable(QStringLiteral("after kill %1: %2 bytes").arg(kills).arg(now.size())));
             if (now != last) ++changes;
             last = now;
+            const QStringList left_now = strays();
+            QVERIFY2(left_now.size() <= 1, qPrintable(left_now.join(' ')));
+            for (const QString& stray : left_now)
+                QVERIFY2(stray.startsWith(QStringLiteral(".nestcnfg.txt.")) &&
+                             stray.endsWith(QStringLiteral(".tmp")),
+                         qPrintable(stray));
+            left += left_now.size();
         }
-        qInfo("%d kills, %d changes seen, %lld temporary files left", kills, changes, qint64(strays().size()));
+        qInfo("%d kills, %d changes seen, %d left a temporary file", kills, changes, left);
         QVERIFY(kills >= 10);
         QVERIFY2(changes > 0, "the writer never got to replace the file");
-        // A kill between create and rename may leave its temporary file; it
-        // never takes the settings file's name.
-        for (const QString& stray : strays()) QVERIFY2(stray.endsWith(QStringLiteral(".tmp")), qPrintable(stray));
+        QVERIFY(replace_file_atomically(file(), settings_text(255, 131071, 0, 21.75), &hooks));
+        QCOMPARE(strays(), QStringList());
+        QCOMPARE(read_file(), kWorkedExample);
+    }
+
+    // The clean-up before each write removes the dead temporaries of the
+    // settings file's own name pattern, and only those: other names, other
+    // kinds of file and a temporary whose writer still holds it stay.
+    void writer_removes_dead_leftovers_data() {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("unnamed") << false;
+        QTest::newRow("named") << true;
+    }
+    void writer_removes_dead_leftovers() {
+        QFETCH(bool, named);
+        const QStringList dead = {QStringLiteral(".nestcnfg.txt.123-0.tmp"),
+                                  QStringLiteral(".nestcnfg.txt.4194304-99.tmp")};
+        const QStringList kept = {
+            QStringLiteral("nestcnfg.txt.bak"),        QStringLiteral(".nestcnfg.txt.12-3.tmp.bak"),
+            QStringLiteral(".nestcnfg.txt.x-1.tmp"),   QStringLiteral(".nestcnfg.txt.1-.tmp"),
+            QStringLiteral(".nestcnfg.txt.-1.tmp"),    QStringLiteral(".nestcnfg.txt.12.tmp"),
+            QStringLiteral(".other.txt.1-2.tmp"),      QStringLiteral(".nestcnfg.txt.7-7.tmp"),
+        };
+        for (const QString& name : dead + kept) write_file_in(name, "mainfunctioncolor= 1");
+        QVERIFY(QDir().mkdir(QStringLiteral(".nestcnfg.txt.5-5.tmp")));
+        QVERIFY(QFile::link(QStringLiteral("nestcnfg.txt.bak"), QStringLiteral(".nestcnfg.txt.6-6.tmp")));
+        // A live writer's temporary: its lock is held on an open file of its own.
+        const int held = ::open(".nestcnfg.txt.7-7.tmp", O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+        WriteHooks hooks;
+        hooks.named_temporary = named;
+        QVERIFY(replace_file_atomically(file(), settings_text(255, 131071, 0, 21.75), &hooks));
+        QCOMPARE(read_file(), kWorkedExample);
+        QStringList expected = kept;
+        expected << QStringLiteral(".nestcnfg.txt.5-5.tmp") << QStringLiteral(".nestcnfg.txt.6-6.tmp");
+        expected.sort();
+        QStringList now = strays();
+        now.sort();
+        QCOMPARE(now, expected);
+
+        // Once its writer is gone, the next write removes it too.
+        ::close(held);
+        QVERIFY(replace_file_atomically(file(), settings_text(1, 2, 3, 30), &hooks));
+        QVERIFY(!QFile::exists(QStringLiteral(".nestcnfg.txt.7-7.tmp")));
     }
 
 private:
