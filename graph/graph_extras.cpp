@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph_trace.h"
 #include "graph_view.h"
 #include "number_text.h"
 #include "program.h"
@@ -206,6 +207,7 @@ bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
 
 void install_graph_extras(GraphView& graph) {
     new GraphExtras(graph);
+    new GraphTrace(graph);
 }
 
 GraphExtras* graph_extras(const GraphView& graph) {
