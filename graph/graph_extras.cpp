@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImageWriter>
@@ -19,7 +20,11 @@
 #include "graph_trace.h"
 #include "graph_view.h"
 #include "number_text.h"
+#include "overlay.h"
 #include "program.h"
+#include "svg_export.h"
+#include "trace.h"
+#include "zoom_at_pointer.h"
 
 namespace tavolan {
 
@@ -35,25 +40,32 @@ QAccessibleInterface* surface_accessible(const QString& class_name, QObject* obj
 }
 
 QString ask_save_path(QWidget* parent, const QString& proposed) {
-    QFileDialog dialog(parent, QStringLiteral("画像を保存"), proposed, QStringLiteral("PNG 画像 (*.png)"));
+    const QString png = QStringLiteral("PNG 画像 (*.png)"), svg = QStringLiteral("SVG 画像 (*.svg)");
+    QFileDialog dialog(parent, QStringLiteral("画像を保存"), proposed);
+    dialog.setNameFilters({png, svg});
     // The dialog itself asks before an existing file is replaced, also when it
     // adds the suffix to a name typed without one.
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("png"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg") : QStringLiteral("png"));
+    });
     if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.selectedFiles().value(0);
+    QString path = dialog.selectedFiles().value(0);
+    // A typed name with a suffix of neither kind still gets the chosen format.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (dialog.selectedNameFilter() == svg && suffix != QLatin1String("svg") &&
+        suffix != QLatin1String("png"))
+        path += QStringLiteral(".svg");
+    return path;
 }
 
 // Encodes first and replaces the file only when every byte went out: a failed
 // write leaves an existing file whole. The write and flush results are checked
 // because a full disk can otherwise still end in a successful commit.
-bool write_png(const QImage& image, const QString& path) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "PNG");
-    if (!writer.write(image)) return false;
+bool write_bytes(const QByteArray& bytes, const QString& path) {
+    if (bytes.isEmpty()) return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(bytes) != bytes.size() || !file.flush()) {
@@ -61,6 +73,19 @@ bool write_png(const QImage& image, const QString& path) {
         return false;
     }
     return file.commit();
+}
+
+bool write_png(const QImage& image, const QString& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    return writer.write(image) && write_bytes(bytes, path);
+}
+
+QImage shown_picture(const GraphView& graph) {
+    if (const GraphOverlay* overlay = graph_overlay(graph)) return overlay->composed_image();
+    return graph.Picture1->image().copy();  // a deep copy: the surface draws on into its buffer
 }
 
 double pixel_index(double v) {
@@ -138,12 +163,18 @@ PlotMapping GraphExtras::drawn_mapping() {
     return drawn_;
 }
 
-QString GraphExtras::tooltip_text(QPointF pos) {
+QString GraphExtras::tooltip_text(QPointF pos, bool on_curve) {
     const PlotMapping m = drawn_mapping();
     const double x = m.x_at(pixel_index(pos.x()) + 0.5);
     const double y = m.y_at(pixel_index(pos.y()) + 0.5);
-    return QStringLiteral("x = ") + format_readout4(x) + QStringLiteral(", y = ") + format_readout4(y) +
-           QLatin1Char('\n') + kPictureKeys;
+    if (on_curve && drawn_plot_) {
+        if (const int i = nearest_sample(graph_.samples, x))
+            return sample_text(graph_.samples, i) + QLatin1Char('\n') + kPictureKeys;
+    }
+    // One pixel is 1 / (zoom * size / 2) function units.
+    return QStringLiteral("x = ") + pointer_coordinate_text(x, 2 / (m.zoom * m.w)) +
+           QStringLiteral(", y = ") + pointer_coordinate_text(y, 2 / (m.zoom * m.h)) + QLatin1Char('\n') +
+           kPictureKeys;
 }
 
 QString GraphExtras::description() {
@@ -168,15 +199,17 @@ bool GraphExtras::save_picture() {
     QWidget* parent = surface->window();
     const QString path = save_dialog_ ? save_dialog_(parent, proposed) : ask_save_path(parent, proposed);
     if (path.isEmpty()) return false;
-    // A deep copy: the surface keeps drawing straight into its own buffer.
-    if (write_png(surface->image().copy(), path)) return true;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool written = suffix == QLatin1String("svg") ? write_bytes(picture_svg(graph_), path)
+                                                        : write_png(shown_picture(graph_), path);
+    if (written) return true;
     if (auto* window = qobject_cast<Window*>(surface->window())) window->program().warn(kSaveFailedPicture);
     return false;
 }
 
 void GraphExtras::copy_picture() {
     // A deep copy, as above: the clipboard holds on to what it is given.
-    QGuiApplication::clipboard()->setImage(graph_.Picture1->image().copy());
+    QGuiApplication::clipboard()->setImage(shown_picture(graph_));
 }
 
 bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
@@ -189,16 +222,19 @@ bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::ToolTip: {
             const auto* help = static_cast<QHelpEvent*>(event);
-            QToolTip::showText(help->globalPos(), tooltip_text(help->pos()), graph_.Picture1);
+            const bool on_curve = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+            QToolTip::showText(help->globalPos(), tooltip_text(help->pos(), on_curve), graph_.Picture1);
             return true;
         }
-        case QEvent::MouseMove:
-            if (QToolTip::isVisible()) {
-                const auto* move = static_cast<QMouseEvent*>(event);
-                QToolTip::showText(move->globalPosition().toPoint(), tooltip_text(move->position()),
+        case QEvent::MouseMove: {
+            // With Shift the tooltip snaps to the curve at once.
+            const auto* move = static_cast<QMouseEvent*>(event);
+            const bool on_curve = move->modifiers() & Qt::ShiftModifier;
+            if (QToolTip::isVisible() || on_curve)
+                QToolTip::showText(move->globalPosition().toPoint(), tooltip_text(move->position(), on_curve),
                                    graph_.Picture1);
-            }
             break;
+        }
         default:
             break;
     }
@@ -207,7 +243,10 @@ bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
 
 void install_graph_extras(GraphView& graph) {
     new GraphExtras(graph);
-    new GraphTrace(graph);
+    new GraphOverlay(graph);
+    new ZoomAtPointer(graph);
+    new ShiftTrace(graph);
+    new GraphTrace(graph);  // after the overlay, whose marker it uses
 }
 
 GraphExtras* graph_extras(const GraphView& graph) {

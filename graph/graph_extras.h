@@ -42,16 +42,25 @@ public:
 
     // The mapping of the picture the surface shows now.
     PlotMapping drawn_mapping();
-    // Tooltip at a point of the surface: coordinates, then the keys.
-    QString tooltip_text(QPointF pos);
+    // Tooltip at a point of the surface: coordinates (to as many digits as
+    // the zoom needs), then the keys. on_curve (Shift held): the nearest
+    // sample's x, y and dy/dx instead, when something is plotted.
+    QString tooltip_text(QPointF pos, bool on_curve = false);
+    // Whether the picture shown holds a plot pass.
+    bool picture_has_plot() {
+        refresh();
+        return drawn_plot_;
+    }
     // The surface's accessible description, brought up to date first.
     QString description();
 
-    // Ctrl+S: asks for a path, writes the picture there as PNG. A failure is
+    // Ctrl+S: asks for a path, writes the picture there as SVG when the name
+    // ends in ".svg" (the dialog's SVG filter adds it), else as PNG; both as
+    // the screen shows it, overlay included. A failure is
     // told through the program's warning; the picture and any file already at
     // the path stay as they were. Returns whether a file was written.
     bool save_picture();
-    // Ctrl+Shift+C.
+    // Ctrl+Shift+C: the picture as the screen shows it.
     void copy_picture();
 
 protected:
@@ -85,7 +94,9 @@ GraphExtras* graph_extras(const GraphView& graph);
 QString picture_file_name(const QString& formula, const QString& fallback);
 
 inline const QString kSaveFailedPicture = QStringLiteral("画像を保存できませんでした。");
-inline const QString kPictureKeys =
-    QStringLiteral("Ctrl+S: 画像を保存 / Ctrl+Shift+C: 画像をコピー / Ctrl+P: 音で聞く");
+inline const QString kPictureKeys = QStringLiteral(
+    "Ctrl+S: 画像を保存 (PNG/SVG) / Ctrl+Shift+C: 画像をコピー / Ctrl+G: 目盛り / "
+    "ホイール, Ctrl++, Ctrl+-, Ctrl+0: 拡大縮小 / Shift: 曲線上の値 / "
+    "Ctrl+P: 音で聞く");
 
 }  // namespace tavolan

@@ -8,9 +8,9 @@
 
 #include "graph_extras.h"
 #include "graph_view.h"
+#include "overlay.h"
 #include "sonify.h"
 #include "sound_out.h"
-#include "trace_marker.h"
 
 namespace tavolan {
 
@@ -24,7 +24,6 @@ const std::array<double, kMaxSamples + 1>& values_of(const SampleStore& s, Trace
 
 GraphTrace::GraphTrace(GraphView& graph) : QObject(&graph), graph_(graph) {
     Surface* surface = graph.Picture1;
-    marker_ = new TraceMarker(surface);
     surface->installEventFilter(this);
     if (QWidget* form = surface->parentWidget()) {
         connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), form), &QShortcut::activated, this,
@@ -47,27 +46,29 @@ bool GraphTrace::playing() const {
     return out_ && out_->playing();
 }
 
-QPointF GraphTrace::marker_point() {
-    cursor_.follow(graph_.samples.sample_count);
-    if (!cursor_.active()) return {};
-    const PlotMapping m = graph_extras(graph_)->drawn_mapping();
-    const int i = cursor_.index();
-    const double x = graph_.samples.sample_x[i], v = values_of(graph_.samples, cursor_.curve())[i];
-    return {m.origin_x + x * (m.zoom * m.w / 2) + 0.5, m.origin_y + v * (-m.zoom * m.h / 2) + 0.5};
+bool GraphTrace::owns_marker() const {
+    return cursor_.active() && graph_.Picture1->hasFocus();
 }
 
 bool GraphTrace::marker_visible() const {
-    return marker_->isVisible();
+    const GraphOverlay* overlay = graph_overlay(graph_);
+    return overlay && cursor_.active() && overlay->marker_sample(cursor_.curve()) == cursor_.index();
 }
 
 void GraphTrace::place_marker() {
-    const QPointF p = marker_point();
-    Surface* surface = graph_.Picture1;
-    const bool on = std::isfinite(p.y()) && p.y() >= 0 && p.y() < surface->height() && p.x() >= 0 &&
-                    p.x() < surface->width();
-    marker_->set_point(p, on);
-    const bool shown = cursor_.active() && surface->hasFocus();
-    if (marker_->isVisible() != shown) marker_->setVisible(shown);
+    GraphOverlay* overlay = graph_overlay(graph_);
+    if (!overlay) return;
+    cursor_.follow(graph_.samples.sample_count);
+    if (owns_marker()) {
+        const TraceCurve other =
+            cursor_.curve() == TraceCurve::main ? TraceCurve::derivative : TraceCurve::main;
+        overlay->show_marker(cursor_.curve(), cursor_.index());
+        overlay->hide_marker(other);
+        marked_ = true;
+    } else if (marked_) {
+        overlay->hide_markers();
+        marked_ = false;
+    }
 }
 
 void GraphTrace::announce() {
@@ -114,10 +115,6 @@ bool GraphTrace::eventFilter(QObject* watched, QEvent* event) {
             if (key(k->key(), k->modifiers())) return true;
             break;
         }
-        case QEvent::Resize:
-            marker_->setGeometry(graph_.Picture1->rect());
-            place_marker();
-            break;
         case QEvent::FocusIn:
         case QEvent::FocusOut:
         case QEvent::MetaCall:  // the surface's queued repaint after a drawing: new samples

@@ -6,7 +6,6 @@
 // the view pans, zooms or draws.
 
 #include <QObject>
-#include <QPointF>
 #include <memory>
 
 #include "trace_cursor.h"
@@ -15,7 +14,6 @@ namespace tavolan {
 
 class AudioOut;
 class GraphView;
-class TraceMarker;
 
 class GraphTrace : public QObject {
     Q_OBJECT
@@ -27,10 +25,13 @@ public:
     void set_audio_out(std::unique_ptr<AudioOut> out);
 
     const TraceCursor& cursor() const { return cursor_; }
-    // The traced sample's point on the surface, in surface pixels, on the
-    // picture shown (as the plot pass maps it, unrounded).
-    QPointF marker_point();
+    // The point is marked by the overlay's trace marker on its curve while
+    // the surface has the keyboard focus.
+    bool owns_marker() const;
     bool marker_visible() const;
+    // Puts the marker where the point stands, or takes it away when the trace
+    // no longer owns it; the Shift trace hands the marker back through this.
+    void place_marker();
 
     // Ctrl+P: the curve traced (the main one until Down) from left to right,
     // or silence when it is playing.
@@ -43,12 +44,11 @@ protected:
 private:
     bool key(int key, Qt::KeyboardModifiers modifiers);
     void announce();
-    void place_marker();
     AudioOut& out();
 
     GraphView& graph_;
     TraceCursor cursor_;
-    TraceMarker* marker_;
+    bool marked_ = false;  // the marker shows this trace's point
     std::unique_ptr<AudioOut> out_;
 };
 

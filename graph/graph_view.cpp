@@ -1,6 +1,7 @@
 #include "graph_view.h"
 
 #include "fonts.h"
+#include "frame.h"
 #include "graph_extras.h"
 #include "number_text.h"
 
@@ -78,13 +79,7 @@ void GraphView::picture1_mousedown(int /*button*/, int /*shift*/, float xx, floa
 void GraphView::init_persepective() {
     const double w = W(), h = H();
     Picture1->clear();
-    const double ax = view.origin_x + 0.5, ay = view.origin_y + 0.5;
-    if (in_plot_window(ax, ay, w, h)) {
-        Picture1->line(float(ax), 0, float(ax), float(h), kFrameGrey);
-        Picture1->line(0, float(ay), float(w), float(ay), kFrameGrey);
-    }
-    Picture1->line(float(w / 2 - 10), float(h / 2), float(w / 2 + 10), float(h / 2), kFrameGrey);
-    Picture1->line(float(w / 2), float(h / 2 - 10), float(w / 2), float(h / 2 + 10), kFrameGrey);
+    draw_frame(*Picture1, view.origin_x, view.origin_y, w, h);
     view.compute_centre(w, h);
     centralx_txt->write(format_readout4(view.centre_x));
     centraly_txt->write(format_readout4(view.centre_y));

@@ -4,6 +4,7 @@
 // window supplies its sampling pass and its plot pass.
 
 #include "controls.h"
+#include "plot_sink.h"
 #include "sample_store.h"
 #include "surface.h"
 #include "viewport.h"
@@ -37,6 +38,9 @@ public:
     // The host's sampling pass (ends with its plot pass) and plot pass.
     std::function<void()> calc_bystep;
     std::function<void()> pixel_func;
+    // The host's plot pass into another sink with the given mapping (the SVG
+    // export's vector sink, with the mapping of the picture shown).
+    std::function<void(PlotSink&, const Viewport&)> pixel_func_into;
 
     double W() const { return Picture1->scale_width(); }
     double H() const { return Picture1->scale_height(); }

@@ -7,10 +7,9 @@
 #include <Qt>
 
 #include "inverse_mapping.h"
+#include "trace_curve.h"
 
 namespace tavolan {
-
-enum class TraceCurve { main, derivative };
 
 enum class TraceKey {
     none,

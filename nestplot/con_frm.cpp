@@ -1,5 +1,6 @@
 #include "nest_accessibility.h"
 #include "con_frm.h"
+#include "full_width.h"
 
 #include "fonts.h"
 #include "nestplot_app.h"
@@ -55,6 +56,12 @@ con_frm::con_frm(NestplotApp& app) : Window(app), app_(app) {
         connect(f8lst[k], &ListBox::list_clicked, this, [this, k] { f8lst_click(k); });
         connect(n8txt[k], &QLineEdit::textChanged, this, [this, k] { n8txt_change(k); });
         connect(n8txt[k], &TextBox::clicked, this, [this, k] { n8txt_click(k); });
+        // Return runs the box's check and then Go, as a press of the Go button would.
+        connect(n8txt[k], &QLineEdit::returnPressed, this, [this, k] {
+            n8txt_click(k);
+            go_btn_click(1);
+        });
+        accept_full_width_digits(n8txt[k]);
     }
     const int op_place[5][4] = {{0}, {264, 56, 49, 120}, {264, 272, 49, 120}, {0}, {64, 208, 457, 33}};
     for (int i : {1, 2, 4}) {

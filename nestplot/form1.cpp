@@ -5,6 +5,7 @@
 #include "nestplot_app.h"
 #include "catalogue.h"
 #include "number_text.h"
+#include "overlay.h"
 
 
 #include <cmath>
@@ -20,6 +21,13 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
     graph = new GraphView(this, 425);
     graph->calc_bystep = [this] { calc_bystep(); };
     graph->pixel_func = [this] { pixel_func(); };
+    graph_overlay(*graph)->set_whole_pixel_dots(true);  // the trace cross stands on the rounded dots
+    graph->pixel_func_into = [this](PlotSink& sink, const Viewport& v) {
+        PenMarkers markers;
+        nest_pixel_func(sink, markers, graph->samples, v, graph->W(), graph->H(),
+                        colour_from_value(mainfunctioncurve_color), colour_from_value(defffunctioncurve_color),
+                        linechk->isChecked());
+    };
 
     title_lbl = make_label(this, QStringLiteral("Tavolan.  Nestplot V.1.01 "), 408, 8, 62, 72, true);
     title_lbl->setWordWrap(true);

@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include "fonts.h"
+#include "full_width.h"
 #include "number_text.h"
 #include "plot_rules.h"
 #include "quintplot_app.h"
@@ -30,6 +31,10 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
     graph = new GraphView(this, 513);
     graph->calc_bystep = [this] { calc_bystep(); };
     graph->pixel_func = [this] { pixel_func(); };
+    graph->pixel_func_into = [this](PlotSink& sink, const Viewport& v) {
+        quint_pixel_func(sink, graph->samples, v, graph->W(), graph->H(), colour_from_value(functioncurve_color),
+                         colour_from_value(defffunctioncurve_color));
+    };
 
     title_lbl = make_label(this, QStringLiteral("Tavolan.  Quintplot V.1.01"), 408, 8, 62, 72, true);
     title_lbl->setWordWrap(true);
@@ -48,6 +53,12 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
         coef_lbl[i]->setFont(f14);
         coef_lbl[i]->setWordWrap(true);
         connect(coef_txt[i], &TextBox::lost_focus, this, [this, i] { coef_txt_lostfocus(i); });
+        // Return runs the box's check and then Go, as a press of the Go button would.
+        connect(coef_txt[i], &QLineEdit::returnPressed, this, [this, i] {
+            coef_txt_lostfocus(i);
+            go_btn_click();
+        });
+        accept_full_width_digits(coef_txt[i]);
     }
 
     go_btn = make_button(this, QStringLiteral("Go (&G)"), 504, 224, 33, 233);

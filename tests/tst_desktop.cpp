@@ -468,7 +468,9 @@ void DesktopTest::tooltipEventAndContextMenu() {
     QHelpEvent help(QEvent::ToolTip, at, s->mapToGlobal(at));
     QApplication::sendEvent(s, &help);
     QCOMPARE(QToolTip::text(),
-             QStringLiteral("x = 0.5, y = -0.25\nCtrl+S: 画像を保存 / Ctrl+Shift+C: 画像をコピー / Ctrl+P: 音で聞く"));
+             QStringLiteral("x = 0.5, y = -0.25\nCtrl+S: 画像を保存 (PNG/SVG) / Ctrl+Shift+C: 画像をコピー / "
+                            "Ctrl+G: 目盛り / ホイール, Ctrl++, Ctrl+-, Ctrl+0: 拡大縮小 / Shift: 曲線上の値 / "
+                            "Ctrl+P: 音で聞く"));
     QToolTip::hideText();
 
     // Every button still pans on a press, and none opens a menu.

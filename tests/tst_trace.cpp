@@ -4,6 +4,7 @@
 #include "graph_extras.h"
 #include "graph_trace.h"
 #include "number_text.h"
+#include "overlay.h"
 #include "quintplot_app.h"
 #include "sonify.h"
 #include "sound_out.h"
@@ -419,11 +420,14 @@ void TraceTest::switchesCurvesAndStopsAtEnds() {
     QVERIFY(p.description().endsWith(QStringLiteral(", 左端")));
 }
 
-// The point is marked over the surface, on the sample's pixel, while the
-// surface has the focus; the surface's image is never touched.
+// The point is marked by the overlay's trace marker on the traced curve, on
+// the sample's dot, while the surface has the focus; the surface's image is
+// never touched.
 void TraceTest::markerOverSurfaceNotInImage() {
     QFETCH(QString, program);
     Plot p(program);
+    GraphOverlay* overlay = graph_overlay(*p.graph);
+    QVERIFY(overlay);
     QCoreApplication::processEvents();
     const QImage before = p.surface()->image().copy();
     const quint64 drawings = p.surface()->drawings();
@@ -434,11 +438,18 @@ void TraceTest::markerOverSurfaceNotInImage() {
     QVERIFY(p.trace().marker_visible());
     const SampleStore& s = p.graph->samples;
     const int i = p.trace().cursor().index();
-    const QPointF at = p.trace().marker_point();
-    QCOMPARE(at.x(), p.graph->view.map_x(s.sample_x[i], p.graph->W()));
-    QCOMPARE(at.y(), p.graph->view.map_y(s.sample_y[i], p.graph->H()));
+    QCOMPARE(overlay->marker_sample(TraceCurve::main), i);
+    QCOMPARE(overlay->marker_sample(TraceCurve::derivative), -1);
+    // The dot's pixel as each program's plot pass puts it: nestplot rounds.
+    const double round = program == QLatin1String("nestplot") ? 0.5 : 0;
+    const auto dot = [&](double y) {
+        return QPoint(int(std::floor(p.graph->view.map_x(s.sample_x[i], p.graph->W()) + round)),
+                      int(std::floor(p.graph->view.map_y(y, p.graph->H()) + round)));
+    };
+    QCOMPARE(overlay->marker_pixel(TraceCurve::main), std::optional<QPoint>(dot(s.sample_y[i])));
     p.key(Qt::Key_Down);
-    QCOMPARE(p.trace().marker_point().y(), p.graph->view.map_y(s.sample_dy[i], p.graph->H()));
+    QCOMPARE(overlay->marker_sample(TraceCurve::main), -1);
+    QCOMPARE(overlay->marker_pixel(TraceCurve::derivative), std::optional<QPoint>(dot(s.sample_dy[i])));
     QCoreApplication::processEvents();
     QCOMPARE(p.surface()->drawings(), drawings);
     QVERIFY(p.surface()->image() == before);
@@ -446,8 +457,12 @@ void TraceTest::markerOverSurfaceNotInImage() {
     const QImage shown = p.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(shown != before.convertToFormat(QImage::Format_RGB32));
 
+    // The mouse moving over the surface without Shift leaves the mark.
+    QTest::mouseMove(p.surface(), QPoint(50, 60));
+    QVERIFY(p.trace().marker_visible());
     p.go_btn->setFocus(Qt::TabFocusReason);
     QVERIFY(!p.trace().marker_visible());
+    QCOMPARE(overlay->marker_sample(TraceCurve::derivative), -1);
     p.focus_surface();
     QVERIFY(p.trace().marker_visible());
 }
@@ -527,12 +542,14 @@ void TraceTest::newPictureKeepsTheColumn() {
     p.key(Qt::Key_Right);
     p.key(Qt::Key_Right, Qt::ShiftModifier);
     const int i = p.trace().cursor().index();
-    const double column = p.trace().marker_point().x();
+    GraphOverlay* overlay = graph_overlay(*p.graph);
+    const int column = overlay->marker_pixel(TraceCurve::main)->x();
     QTest::mouseClick(p.surface(), Qt::LeftButton, {}, QPoint(300, 100));
     QCoreApplication::processEvents();
     QCOMPARE(p.graph->centralx_txt->text(), QStringLiteral("0.5"));
     QCOMPARE(p.trace().cursor().index(), i);
-    QCOMPARE(p.trace().marker_point().x(), column);
+    QCOMPARE(overlay->marker_sample(TraceCurve::main), i);
+    QCOMPARE(overlay->marker_pixel(TraceCurve::main)->x(), column);
     QVERIFY2(p.description().contains(QStringLiteral("のグラフ")), qPrintable(p.description()));
     p.key(Qt::Key_Right);
     QCOMPARE(p.description(), p.expected(i + 1));

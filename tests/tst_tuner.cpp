@@ -281,8 +281,9 @@ void TunerTest::colourText_data() {
                           << "FFFFFF" << white << false;
     QTest::newRow("own &H prefix") << "&H123456"
                                    << "FFFFFF" << white << false;
+    // The box turns the full-width forms into digits as they are typed.
     QTest::newRow("full-width digits") << "１２３４５６"
-                                       << "FFFFFF" << white << false;
+                                       << "123456" << 0x123456u << false;
     QTest::newRow("10000 zeros") << QString(10000, u'0') << "FFFFFF" << white << false;
     QTest::newRow("blue byte 0") << "00FF00"
                                  << "00FF00" << kept << true;

@@ -1,0 +1,196 @@
+#include "overlay.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <cmath>
+
+#include "graph_extras.h"
+#include "graph_view.h"
+
+namespace tavolan {
+
+namespace {
+
+double luminance(Colour c) {
+    const QColor q = to_qcolor(c);
+    return 0.299 * q.red() + 0.587 * q.green() + 0.114 * q.blue();
+}
+
+}  // namespace
+
+QFont overlay_label_font() {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(10);
+    return f;
+}
+
+QColor overlay_ink(Colour background) {
+    return luminance(background) < 128 ? QColor(255, 255, 255) : QColor(0, 0, 0);
+}
+
+QColor overlay_halo(Colour background) {
+    return luminance(background) < 128 ? QColor(0, 0, 0, 170) : QColor(255, 255, 255, 170);
+}
+
+GraphOverlay::GraphOverlay(GraphView& graph) : QWidget(graph.Picture1), graph_(graph) {
+    setObjectName(QStringLiteral("graph_overlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(graph.Picture1->rect());
+    graph.Picture1->installEventFilter(this);
+    show();
+    if (QWidget* form = graph.Picture1->parentWidget())
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), form), &QShortcut::activated, this,
+                &GraphOverlay::toggle_grid);
+}
+
+bool GraphOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == graph_.Picture1 && event->type() == QEvent::Resize) setGeometry(graph_.Picture1->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void GraphOverlay::show_marker(TraceCurve curve, int sample_index) {
+    if (marker_[int(curve)] == sample_index) return;
+    marker_[int(curve)] = sample_index;
+    update();
+}
+
+void GraphOverlay::hide_marker(TraceCurve curve) {
+    show_marker(curve, -1);
+}
+
+void GraphOverlay::hide_markers() {
+    hide_marker(TraceCurve::main);
+    hide_marker(TraceCurve::derivative);
+}
+
+void GraphOverlay::set_grid_shown(bool shown) {
+    if (grid_shown_ == shown) return;
+    grid_shown_ = shown;
+    update();
+}
+
+PlotMapping GraphOverlay::mapping() const {
+    if (GraphExtras* extras = graph_extras(graph_)) return extras->drawn_mapping();
+    return PlotMapping::of(graph_.view, graph_.W(), graph_.H());
+}
+
+GridLayout GraphOverlay::grid() const {
+    return grid_layout(mapping());
+}
+
+std::optional<QPoint> GraphOverlay::dot_pixel(double x, double y, const PlotMapping& m) const {
+    double px = m.origin_x + x * (m.zoom * m.w / 2) + 0.5;
+    double py = m.origin_y + y * (-m.zoom * m.h / 2) + 0.5;
+    if (rounded_dots_) {
+        px = std::floor(px + 0.5);
+        py = std::floor(py + 0.5);
+    }
+    if (!(px >= 0 && px < m.w && py >= 0 && py < m.h)) return std::nullopt;  // NaN too
+    return QPoint(int(std::floor(px)), int(std::floor(py)));
+}
+
+std::optional<QPoint> GraphOverlay::marker_pixel(TraceCurve curve) const {
+    const int i = marker_[int(curve)];
+    const SampleStore& s = graph_.samples;
+    if (i < 1 || i > s.sample_count) return std::nullopt;
+    const double y = curve == TraceCurve::main ? s.sample_y[i] : s.sample_dy[i];
+    return dot_pixel(s.sample_x[i], y, mapping());
+}
+
+void GraphOverlay::paint_grid(QPainter& painter, const PlotMapping& m) const {
+    const GridLayout g = grid_layout(m);
+    const Colour back = graph_.Picture1->back_colour();
+    QColor line = overlay_ink(back);
+    line.setAlpha(80);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(line, 0));
+    const int w = int(m.w), h = int(m.h);
+    for (const GridLine& l : g.xs) painter.drawLine(QPointF(l.pixel + 0.5, 0), QPointF(l.pixel + 0.5, h));
+    for (const GridLine& l : g.ys) painter.drawLine(QPointF(0, l.pixel + 0.5), QPointF(w, l.pixel + 0.5));
+
+    painter.setFont(overlay_label_font());
+    const QFontMetrics fm(painter.font());
+    for (const auto& [text, rect] : grid_label_rects(g, m, fm)) {
+        painter.fillRect(rect, overlay_halo(back));
+        painter.setPen(overlay_ink(back));
+        painter.drawText(rect, Qt::AlignCenter, text);
+    }
+}
+
+std::vector<std::pair<QString, QRect>> grid_label_rects(const GridLayout& g, const PlotMapping& m,
+                                                        const QFontMetrics& fm) {
+    std::vector<std::pair<QString, QRect>> out;
+    const int w = int(m.w), h = int(m.h);
+    const int th = fm.height();
+    // Under the x axis (above it at the bottom edge); right of the y axis
+    // (left of it at the right edge). 0 is written once, at the origin's corner.
+    const bool below = g.label_row + 2 + th <= h;
+    for (const GridLine& l : g.xs) {
+        if (l.value == 0) continue;
+        const int tw = fm.horizontalAdvance(l.label) + 2;
+        const int top = below ? g.label_row + 2 : g.label_row - 1 - th;
+        out.push_back({l.label, QRect(l.pixel + 2, top, tw, th)});
+    }
+    for (const GridLine& l : g.ys) {
+        const int tw = fm.horizontalAdvance(l.label) + 2;
+        const bool right = g.label_col + 3 + tw <= w;
+        const int left = right ? g.label_col + 3 : g.label_col - 2 - tw;
+        out.push_back({l.label, QRect(left, l.pixel - th - 1, tw, th)});
+    }
+    return out;
+}
+
+void GraphOverlay::paint_markers(QPainter& painter, const PlotMapping& m) const {
+    (void)m;
+    const Colour back = graph_.Picture1->back_colour();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (TraceCurve c : {TraceCurve::main, TraceCurve::derivative}) {
+        const std::optional<QPoint> p = marker_pixel(c);
+        if (!p) continue;
+        const double cx = p->x() + 0.5, cy = p->y() + 0.5;
+        // A cross with a gap that leaves the dot itself visible, each arm
+        // edged in the halo colour so it reads on any background and curve.
+        for (const auto& [pen, width] :
+             {std::pair{overlay_halo(back), 3.0}, std::pair{overlay_ink(back), 1.0}}) {
+            painter.setPen(QPen(pen, width, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(QPointF(cx - 7, cy), QPointF(cx - 2, cy));
+            painter.drawLine(QPointF(cx + 2, cy), QPointF(cx + 7, cy));
+            painter.drawLine(QPointF(cx, cy - 7), QPointF(cx, cy - 2));
+            painter.drawLine(QPointF(cx, cy + 2), QPointF(cx, cy + 7));
+        }
+    }
+}
+
+void GraphOverlay::paint_onto(QPainter& painter, bool with_markers) const {
+    const PlotMapping m = mapping();
+    painter.save();
+    if (grid_shown_) paint_grid(painter, m);
+    if (with_markers) paint_markers(painter, m);
+    painter.restore();
+}
+
+QImage GraphOverlay::composed_image(bool with_markers) const {
+    // A deep copy: the surface keeps drawing straight into its own buffer.
+    QImage image = graph_.Picture1->image().copy();
+    if (grid_shown_ || with_markers) {
+        QPainter painter(&image);
+        paint_onto(painter, with_markers);
+    }
+    return image;
+}
+
+void GraphOverlay::paintEvent(QPaintEvent*) {
+    if (!grid_shown_ && marker_[0] < 0 && marker_[1] < 0) return;
+    QPainter painter(this);
+    paint_onto(painter);
+}
+
+GraphOverlay* graph_overlay(const GraphView& graph) {
+    return graph.Picture1->findChild<GraphOverlay*>(QStringLiteral("graph_overlay"),
+                                                    Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace tavolan

@@ -1,0 +1,106 @@
+#include "trace.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "graph_extras.h"
+#include "graph_trace.h"
+#include "graph_view.h"
+#include "number_text.h"
+#include "overlay.h"
+
+namespace tavolan {
+
+QString pointer_coordinate_text(double v, double pixel_step) {
+    if (!std::isfinite(v) || !(pixel_step > 0) || !std::isfinite(pixel_step)) return format_readout4(v);
+    // 10^-d no wider than a pixel: neighbours then round to different decimals.
+    int decimals = int(std::ceil(-std::log10(pixel_step) - 1e-9));
+    if (decimals <= 4) return format_readout4(v);
+    const int magnitude = v == 0 ? 0 : int(std::floor(std::log10(std::abs(v)))) + 1;
+    decimals = std::min(decimals, 15 - std::max(magnitude, 1));
+    if (decimals <= 4) return format_readout4(v);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    double rounded = 0;
+    std::from_chars(buf, r.ptr, rounded);
+    return format_qnumber(rounded == 0 ? 0.0 : rounded);
+}
+
+int nearest_sample(const SampleStore& s, double x) {
+    const int n = s.sample_count;
+    if (n < 1) return 0;
+    if (!(x == x)) return 1;
+    const auto first = s.sample_x.begin() + 1, last = s.sample_x.begin() + 1 + n;
+    const auto at = std::lower_bound(first, last, x);
+    if (at == first) return 1;
+    if (at == last) return n;
+    const int i = int(at - s.sample_x.begin());
+    return x - s.sample_x[i - 1] <= s.sample_x[i] - x ? i - 1 : i;
+}
+
+QString sample_text(const SampleStore& s, int i) {
+    return QStringLiteral("x = ") + format_qnumber(s.sample_x[i]) + QStringLiteral(", y = ") +
+           format_qnumber(s.sample_y[i]) + QStringLiteral(", dy/dx = ") + format_qnumber(s.sample_dy[i]);
+}
+
+ShiftTrace::ShiftTrace(GraphView& graph) : QObject(&graph), graph_(graph) {
+    graph.Picture1->installEventFilter(this);
+    // Shift pressed or let go without a move of the mouse reaches whichever
+    // control has the keyboard.
+    qApp->installEventFilter(this);
+}
+
+int ShiftTrace::follow(QPointF pos, bool on_curve) {
+    GraphOverlay* overlay = graph_overlay(graph_);
+    GraphExtras* extras = graph_extras(graph_);
+    if (!overlay || !extras) return 0;
+    int i = 0;
+    if (on_curve) {
+        const PlotMapping m = extras->drawn_mapping();
+        const double px = std::isfinite(pos.x()) ? std::floor(std::clamp(pos.x(), -1e9, 1e9)) : 0;
+        i = nearest_sample(graph_.samples, m.x_at(px + 0.5));
+    }
+    if (i) {
+        overlay->show_marker(TraceCurve::main, i);
+        overlay->show_marker(TraceCurve::derivative, i);
+    } else if (GraphTrace* keys = graph_trace(graph_); keys && keys->owns_marker()) {
+        keys->place_marker();  // the keyboard trace's point comes back
+    } else {
+        overlay->hide_markers();
+    }
+    return i;
+}
+
+bool ShiftTrace::eventFilter(QObject* watched, QEvent* event) {
+    Surface* surface = graph_.Picture1;
+    if (watched == surface) {
+        if (event->type() == QEvent::MouseMove) {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            follow(move->position(), move->modifiers() & Qt::ShiftModifier);
+        } else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
+            follow({}, false);
+        }
+        return false;
+    }
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift && surface->isVisible() &&
+        surface->underMouse()) {
+        // Shift with the arrows moves the keyboard trace by tenths: its point
+        // keeps the marker.
+        if (GraphTrace* keys = graph_trace(graph_); keys && keys->owns_marker()) return false;
+        const QPoint pos = surface->mapFromGlobal(QCursor::pos());
+        const bool held = event->type() == QEvent::KeyPress;
+        follow(pos, held);
+        if (GraphExtras* extras = graph_extras(graph_); extras && QToolTip::isVisible())
+            QToolTip::showText(QCursor::pos(), extras->tooltip_text(pos, held), surface);
+    }
+    return false;
+}
+
+}  // namespace tavolan
