@@ -6,11 +6,11 @@
 #include <cmath>
 #include <span>
 
+#include "audio_out.h"
 #include "graph_extras.h"
 #include "graph_view.h"
 #include "overlay.h"
 #include "sonify.h"
-#include "sound_out.h"
 
 namespace tavolan {
 
@@ -38,7 +38,7 @@ void GraphTrace::set_audio_out(std::unique_ptr<AudioOut> out) {
 }
 
 AudioOut& GraphTrace::out() {
-    if (!out_) out_ = std::make_unique<SoundOut>();
+    if (!out_) out_ = make_sound_out();
     return *out_;
 }
 

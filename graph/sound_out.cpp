@@ -1,14 +1,17 @@
-#include "sound_out.h"
-
+// The sound output through Qt Multimedia, built as a module of its own that
+// the programs load at their first sound (see audio_out.h).
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QObject>
 #include <QThread>
 #include <algorithm>
 #include <cstring>
+
+#include "audio_out.h"
 
 namespace tavolan {
 
@@ -50,6 +53,28 @@ private:
     std::vector<std::int16_t> scratch_;
 };
 
+// Qt Multimedia's sink fed by a device that makes the PCM as the sink reads
+// it. Without a sound device it stays silent and says nothing: the device is
+// looked for once, at the first sound.
+class SoundOut : public QObject, public AudioOut {
+public:
+    SoundOut() = default;
+    ~SoundOut() override { stop(); }
+
+    void play_curve(std::unique_ptr<CurvePlay> play) override { start(std::move(play), {}); }
+    void play_tone(std::vector<std::int16_t> pcm) override { start(nullptr, std::move(pcm)); }
+    void stop() override;
+    bool playing() const override { return source_ != nullptr; }
+
+private:
+    void start(std::unique_ptr<CurvePlay> play, std::vector<std::int16_t> pcm);
+    bool ready();
+
+    QAudioSink* sink_ = nullptr;
+    PcmSource* source_ = nullptr;
+    bool looked_ = false;  // the device has been looked for
+};
+
 namespace {
 
 QAudioFormat pcm_format() {
@@ -63,12 +88,6 @@ QAudioFormat pcm_format() {
 QtMessageHandler previous_handler = nullptr;
 
 }  // namespace
-
-SoundOut::SoundOut(QObject* parent) : QObject(parent) {}
-
-SoundOut::~SoundOut() {
-    stop();
-}
 
 bool SoundOut::ready() {
     if (looked_) return sink_ != nullptr;
@@ -100,14 +119,6 @@ void SoundOut::start(std::unique_ptr<CurvePlay> play, std::vector<std::int16_t> 
     if (sink_->error() != QAudio::NoError) stop();
 }
 
-void SoundOut::play_curve(std::unique_ptr<CurvePlay> play) {
-    start(std::move(play), {});
-}
-
-void SoundOut::play_tone(std::vector<std::int16_t> pcm) {
-    start(nullptr, std::move(pcm));
-}
-
 void SoundOut::stop() {
     if (sink_ && sink_->state() != QAudio::StoppedState) sink_->stop();
     if (source_) {
@@ -116,8 +127,9 @@ void SoundOut::stop() {
     }
 }
 
-bool SoundOut::playing() const {
-    return source_ != nullptr;
-}
-
 }  // namespace tavolan
+
+// What the loader looks for in the module.
+extern "C" Q_DECL_EXPORT tavolan::AudioOut* tavolan_sound_out() {
+    return new tavolan::SoundOut;
+}

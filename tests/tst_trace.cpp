@@ -1,13 +1,13 @@
 // The keyboard trace: the cursor over the samples and the words a screen
 // reader hears, then both programs driven by real key events, read back
 // through Qt's accessibility interface and a recording sound output.
+#include "audio_out.h"
 #include "graph_extras.h"
 #include "graph_trace.h"
 #include "number_text.h"
 #include "overlay.h"
 #include "quintplot_app.h"
 #include "sonify.h"
-#include "sound_out.h"
 #include "trace_cursor.h"
 #ifdef TAVOLAN_HAVE_NESTPLOT
 #include "con_frm.h"
@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -571,9 +572,19 @@ void TraceTest::mouseStillPansAndTooltipListsKeys() {
     QVERIFY(kPictureKeys.contains(QStringLiteral("Ctrl+S: 画像を保存")));
 }
 
+namespace {
+// The libraries mapped into this process.
+QByteArray mapped_files() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+}  // namespace
+
 // The real sound output on a machine without a sound device (as here): the
-// keys still work, nothing is played and no warning is shown.
+// keys still work, nothing is played and no warning is shown. Qt Multimedia
+// is loaded with the first sound, not with the program.
 void TraceTest::withoutSoundDeviceNothingIsSaid() {
+    QVERIFY(!mapped_files().contains("libQt6Multimedia"));
     auto app = std::make_unique<quint::QuintplotApp>();
     QStringList warnings;
     app->set_warning_sink([&](const QString& t) { warnings << t; });
@@ -590,6 +601,7 @@ void TraceTest::withoutSoundDeviceNothingIsSaid() {
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(s, Qt::Key_Right);
     QVERIFY(description_of(s).startsWith(QStringLiteral("x = ")));
+    QVERIFY(mapped_files().contains("libtavolan_sound"));
     QVERIFY(warnings.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
 }

@@ -1,0 +1,44 @@
+#include "audio_out.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QStringList>
+
+namespace tavolan {
+
+namespace {
+
+struct SilentOut : AudioOut {
+    void play_curve(std::unique_ptr<CurvePlay>) override {}
+    void play_tone(std::vector<std::int16_t>) override {}
+    void stop() override {}
+    bool playing() const override { return false; }
+};
+
+using Factory = AudioOut* (*)();
+
+// The installed module beside the programs (relative to their folder, so an
+// installed tree can move), else the one of the build tree they came from.
+Factory load_factory() {
+    const QStringList paths{
+        QCoreApplication::applicationDirPath() + QStringLiteral("/" TAVOLAN_SOUND_INSTALLED),
+        QStringLiteral(TAVOLAN_SOUND_BUILT)};
+    for (const QString& path : paths) {
+        // Never unloaded: outputs made by it live until the program ends.
+        auto* library = new QLibrary(path);
+        if (library->load())
+            if (auto f = reinterpret_cast<Factory>(library->resolve("tavolan_sound_out"))) return f;
+        delete library;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioOut> make_sound_out() {
+    static const Factory factory = load_factory();
+    if (AudioOut* out = factory ? factory() : nullptr) return std::unique_ptr<AudioOut>(out);
+    return std::make_unique<SilentOut>();
+}
+
+}  // namespace tavolan
