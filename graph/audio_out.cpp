@@ -23,12 +23,13 @@ Factory load_factory() {
     const QStringList paths{
         QCoreApplication::applicationDirPath() + QStringLiteral("/" TAVOLAN_SOUND_INSTALLED),
         QStringLiteral(TAVOLAN_SOUND_BUILT)};
+    // Never unloaded (a QLibrary leaves its library loaded when it goes):
+    // outputs made by it live until the program ends.
+    static QLibrary library;
     for (const QString& path : paths) {
-        // Never unloaded: outputs made by it live until the program ends.
-        auto* library = new QLibrary(path);
-        if (library->load())
-            if (auto f = reinterpret_cast<Factory>(library->resolve("tavolan_sound_out"))) return f;
-        delete library;
+        library.setFileName(path);
+        if (library.load())
+            if (auto f = reinterpret_cast<Factory>(library.resolve("tavolan_sound_out"))) return f;
     }
     return nullptr;
 }
