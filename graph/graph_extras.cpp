@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graph_trace.h"
 #include "graph_view.h"
 #include "number_text.h"
 #include "overlay.h"
@@ -245,6 +246,7 @@ void install_graph_extras(GraphView& graph) {
     new GraphOverlay(graph);
     new ZoomAtPointer(graph);
     new ShiftTrace(graph);
+    new GraphTrace(graph);  // after the overlay, whose marker it uses
 }
 
 GraphExtras* graph_extras(const GraphView& graph) {

@@ -2,7 +2,8 @@
 // What the graph view offers a desktop user beyond the drawing itself: the
 // function coordinates under the mouse, saving the picture as PNG (Ctrl+S) and
 // copying it (Ctrl+Shift+C), and the surface's accessible name, role and
-// description. Nothing here changes how the view pans, zooms or draws.
+// description; and (graph_trace.h) the keyboard trace and the sound of the
+// curve. Nothing here changes how the view pans, zooms or draws.
 
 #include <QObject>
 #include <QPointF>
@@ -82,7 +83,7 @@ private:
     quint64 drawn_count_ = 0;  // the surface's drawing count at the snapshot
 };
 
-// The one call a graph view makes for all of the above.
+// The one call a graph view makes for all of the above, the trace included.
 void install_graph_extras(GraphView& graph);
 // The extras of a graph view, or nullptr before they are installed.
 GraphExtras* graph_extras(const GraphView& graph);
@@ -95,6 +96,7 @@ QString picture_file_name(const QString& formula, const QString& fallback);
 inline const QString kSaveFailedPicture = QStringLiteral("画像を保存できませんでした。");
 inline const QString kPictureKeys = QStringLiteral(
     "Ctrl+S: 画像を保存 (PNG/SVG) / Ctrl+Shift+C: 画像をコピー / Ctrl+G: 目盛り / "
-    "ホイール, Ctrl++, Ctrl+-, Ctrl+0: 拡大縮小 / Shift: 曲線上の値");
+    "ホイール, Ctrl++, Ctrl+-, Ctrl+0: 拡大縮小 / Shift: 曲線上の値 / "
+    "Ctrl+P: 音で聞く");
 
 }  // namespace tavolan

@@ -28,14 +28,13 @@
 #include "colour.h"
 #include "grid_layout.h"
 #include "plot_mapping.h"
+#include "trace_curve.h"
 
 class QPainter;
 
 namespace tavolan {
 
 class GraphView;
-
-enum class TraceCurve { main = 0, derivative = 1 };
 
 class GraphOverlay : public QWidget {
     Q_OBJECT

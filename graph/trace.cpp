@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "graph_extras.h"
+#include "graph_trace.h"
 #include "graph_view.h"
 #include "number_text.h"
 #include "overlay.h"
@@ -68,6 +69,8 @@ int ShiftTrace::follow(QPointF pos, bool on_curve) {
     if (i) {
         overlay->show_marker(TraceCurve::main, i);
         overlay->show_marker(TraceCurve::derivative, i);
+    } else if (GraphTrace* keys = graph_trace(graph_); keys && keys->owns_marker()) {
+        keys->place_marker();  // the keyboard trace's point comes back
     } else {
         overlay->hide_markers();
     }
@@ -88,6 +91,9 @@ bool ShiftTrace::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift && surface->isVisible() &&
         surface->underMouse()) {
+        // Shift with the arrows moves the keyboard trace by tenths: its point
+        // keeps the marker.
+        if (GraphTrace* keys = graph_trace(graph_); keys && keys->owns_marker()) return false;
         const QPoint pos = surface->mapFromGlobal(QCursor::pos());
         const bool held = event->type() == QEvent::KeyPress;
         follow(pos, held);

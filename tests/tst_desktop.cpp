@@ -479,7 +479,8 @@ void DesktopTest::tooltipEventAndContextMenu() {
     QApplication::sendEvent(s, &help);
     QCOMPARE(QToolTip::text(),
              QStringLiteral("x = 0.5, y = -0.25\nCtrl+S: 画像を保存 (PNG/SVG) / Ctrl+Shift+C: 画像をコピー / "
-                            "Ctrl+G: 目盛り / ホイール, Ctrl++, Ctrl+-, Ctrl+0: 拡大縮小 / Shift: 曲線上の値"));
+                            "Ctrl+G: 目盛り / ホイール, Ctrl++, Ctrl+-, Ctrl+0: 拡大縮小 / Shift: 曲線上の値 / "
+                            "Ctrl+P: 音で聞く"));
     QToolTip::hideText();
 
     // Every button still pans on a press, and none opens a menu.

@@ -1,0 +1,45 @@
+#include "audio_out.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QStringList>
+
+namespace tavolan {
+
+namespace {
+
+struct SilentOut : AudioOut {
+    void play_curve(std::unique_ptr<CurvePlay>) override {}
+    void play_tone(std::vector<std::int16_t>) override {}
+    void stop() override {}
+    bool playing() const override { return false; }
+};
+
+using Factory = AudioOut* (*)();
+
+// The installed module beside the programs (relative to their folder, so an
+// installed tree can move), else the one of the build tree they came from.
+Factory load_factory() {
+    const QStringList paths{
+        QCoreApplication::applicationDirPath() + QStringLiteral("/" TAVOLAN_SOUND_INSTALLED),
+        QStringLiteral(TAVOLAN_SOUND_BUILT)};
+    // Never unloaded (a QLibrary leaves its library loaded when it goes):
+    // outputs made by it live until the program ends.
+    static QLibrary library;
+    for (const QString& path : paths) {
+        library.setFileName(path);
+        if (library.load())
+            if (auto f = reinterpret_cast<Factory>(library.resolve("tavolan_sound_out"))) return f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioOut> make_sound_out() {
+    static const Factory factory = load_factory();
+    if (AudioOut* out = factory ? factory() : nullptr) return std::unique_ptr<AudioOut>(out);
+    return std::make_unique<SilentOut>();
+}
+
+}  // namespace tavolan

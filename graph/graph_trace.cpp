@@ -1,0 +1,133 @@
+#include "graph_trace.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <cmath>
+#include <span>
+
+#include "audio_out.h"
+#include "graph_extras.h"
+#include "graph_view.h"
+#include "overlay.h"
+#include "sonify.h"
+
+namespace tavolan {
+
+namespace {
+
+const std::array<double, kMaxSamples + 1>& values_of(const SampleStore& s, TraceCurve curve) {
+    return curve == TraceCurve::main ? s.sample_y : s.sample_dy;
+}
+
+}  // namespace
+
+GraphTrace::GraphTrace(GraphView& graph) : QObject(&graph), graph_(graph) {
+    Surface* surface = graph.Picture1;
+    surface->installEventFilter(this);
+    if (QWidget* form = surface->parentWidget()) {
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), form), &QShortcut::activated, this,
+                &GraphTrace::play_or_stop);
+    }
+}
+
+GraphTrace::~GraphTrace() = default;
+
+void GraphTrace::set_audio_out(std::unique_ptr<AudioOut> out) {
+    out_ = std::move(out);
+}
+
+AudioOut& GraphTrace::out() {
+    if (!out_) out_ = make_sound_out();
+    return *out_;
+}
+
+bool GraphTrace::playing() const {
+    return out_ && out_->playing();
+}
+
+bool GraphTrace::owns_marker() const {
+    return cursor_.active() && graph_.Picture1->hasFocus();
+}
+
+bool GraphTrace::marker_visible() const {
+    const GraphOverlay* overlay = graph_overlay(graph_);
+    return overlay && cursor_.active() && overlay->marker_sample(cursor_.curve()) == cursor_.index();
+}
+
+void GraphTrace::place_marker() {
+    GraphOverlay* overlay = graph_overlay(graph_);
+    if (!overlay) return;
+    cursor_.follow(graph_.samples.sample_count);
+    if (owns_marker()) {
+        const TraceCurve other =
+            cursor_.curve() == TraceCurve::main ? TraceCurve::derivative : TraceCurve::main;
+        overlay->show_marker(cursor_.curve(), cursor_.index());
+        overlay->hide_marker(other);
+        marked_ = true;
+    } else if (marked_) {
+        overlay->hide_markers();
+        marked_ = false;
+    }
+}
+
+void GraphTrace::announce() {
+    const SampleStore& s = graph_.samples;
+    const int i = cursor_.index();
+    // The extras first settle the picture's own description, which this replaces.
+    const PlotMapping m = graph_extras(graph_)->drawn_mapping();
+    graph_.Picture1->setAccessibleDescription(trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i],
+                                                         s.sample_dy[i], m, i == 1, i == s.sample_count));
+    out().play_tone(tone_pcm(pitch_of(values_of(s, cursor_.curve())[i], m)));
+}
+
+bool GraphTrace::key(int key, Qt::KeyboardModifiers modifiers) {
+    const TraceKey k = trace_key(key, modifiers);
+    const int count = graph_.samples.sample_count;
+    if (k == TraceKey::none || count < 1) return false;
+    cursor_.follow(count);
+    if (cursor_.apply(k, count)) {
+        announce();
+        place_marker();
+    }
+    return true;
+}
+
+void GraphTrace::play_or_stop() {
+    if (playing()) {
+        out_->stop();
+        return;
+    }
+    const SampleStore& s = graph_.samples;
+    if (s.sample_count < 1) return;
+    const auto& values = values_of(s, cursor_.curve());
+    auto play = std::make_unique<CurvePlay>(play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
+                                                         std::span(values.data() + 1, s.sample_count),
+                                                         graph_extras(graph_)->drawn_mapping()));
+    out().play_curve(std::move(play));
+}
+
+bool GraphTrace::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != graph_.Picture1) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            if (key(k->key(), k->modifiers())) return true;
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::MetaCall:  // the surface's queued repaint after a drawing: new samples
+            place_marker();
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+GraphTrace* graph_trace(const GraphView& graph) {
+    return graph.findChild<GraphTrace*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace tavolan

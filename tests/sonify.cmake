@@ -1,0 +1,1 @@
+tavolan_test(tst_sonify LIBS tavolan_graph_core)
