@@ -95,7 +95,8 @@ double pixel_index(double v) {
 
 }  // namespace
 
-GraphExtras::GraphExtras(GraphView& graph) : QObject(&graph), graph_(graph) {
+GraphExtras::GraphExtras(GraphView& graph, PictureName name)
+    : QObject(&graph), graph_(graph), name_(std::move(name)) {
     static const bool factory_installed = (QAccessible::installFactory(surface_accessible), true);
     (void)factory_installed;
 
@@ -117,9 +118,8 @@ GraphExtras::GraphExtras(GraphView& graph) : QObject(&graph), graph_(graph) {
     drawn_ = PlotMapping::of(graph.view, graph.W(), graph.H());
     drawn_count_ = surface->drawings();
 
-    // Connected before the view's own handler, so this runs while the
-    // Viewport still holds the zoom of the picture shown.
-    connect(graph.zoom_vsb, &QScrollBar::valueChanged, this, &GraphExtras::before_zoom);
+    // Every drawing the surface shows may change the description.
+    connect(surface, &Surface::flushed, this, &GraphExtras::refresh);
 
     if (QWidget* form = surface->parentWidget()) {
         connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), form), &QShortcut::activated, this,
@@ -147,7 +147,7 @@ void GraphExtras::snapshot() {
     drawn_count_ = surface->drawings();
     drawn_ = PlotMapping::of(graph_.view, graph_.W(), graph_.H());
     drawn_plot_ = graph_.samples.sample_count > 0;
-    drawn_formula_ = formula_ ? formula_() : QString();
+    drawn_formula_ = graph_.host().plotted_formula();
     QString text = kNothingDrawn;
     if (drawn_plot_) {
         const QString formula = drawn_formula_.isEmpty() ? QStringLiteral("関数") : drawn_formula_;
@@ -184,12 +184,12 @@ QString GraphExtras::description() {
 
 QString GraphExtras::proposed_file_name() {
     refresh();
-    QString fallback = name_fallback_;
+    QString fallback = name_.fallback;
     if (fallback.isEmpty()) {
         const QString program = QCoreApplication::applicationName();
         fallback = (program.isEmpty() ? QStringLiteral("graph") : program) + QStringLiteral(".png");
     }
-    if (name_after_formula_ && drawn_plot_) return picture_file_name(drawn_formula_, fallback);
+    if (name_.after_formula && drawn_plot_) return picture_file_name(drawn_formula_, fallback);
     return fallback;
 }
 
@@ -215,7 +215,6 @@ void GraphExtras::copy_picture() {
 bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
     if (watched != graph_.Picture1) return QObject::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::MetaCall:  // the surface's queued repaint after a drawing
         case QEvent::Paint:
             // Keeps the accessible description up to date with what is shown.
             refresh();
@@ -239,18 +238,6 @@ bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-void install_graph_extras(GraphView& graph) {
-    new GraphExtras(graph);
-    new GraphOverlay(graph);
-    new ZoomAtPointer(graph);
-    new ShiftTrace(graph);
-    new GraphTrace(graph);  // after the overlay, whose marker it uses
-}
-
-GraphExtras* graph_extras(const GraphView& graph) {
-    return graph.findChild<GraphExtras*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 QString picture_file_name(const QString& formula, const QString& fallback) {

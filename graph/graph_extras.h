@@ -10,31 +10,24 @@
 #include <QString>
 #include <functional>
 
+#include "graph_view.h"
 #include "plot_mapping.h"
 
 class QWidget;
 
 namespace tavolan {
 
-class GraphView;
-
 class GraphExtras : public QObject {
     Q_OBJECT
 public:
-    // Must be made before the graph view connects its own handlers: a zoom
-    // change has to be seen while the Viewport still describes the picture.
-    explicit GraphExtras(GraphView& graph);
+    // The plotted formula is the host's, read when a drawing is noticed; it
+    // goes into the surface's description and the picture's name.
+    GraphExtras(GraphView& graph, PictureName name);
 
-    // The plotted formula as text (host's own form), read when a drawing is
-    // noticed; it goes into the surface's description.
-    void set_formula(std::function<QString()> formula) { formula_ = std::move(formula); }
-    // The name the save dialog proposes: the fallback, or one made from the
-    // formula of the picture shown when asked and something is plotted.
-    void set_picture_name(QString fallback, bool after_formula) {
-        name_fallback_ = std::move(fallback);
-        name_after_formula_ = after_formula;
-    }
     QString proposed_file_name();
+    // Called by the graph view before every zoom change, while the Viewport
+    // still describes the picture shown.
+    void before_zoom();
     // The save dialog: gets the proposed path, returns the chosen one or an
     // empty text when the user cancels. Tests put a stand-in here.
     using SaveDialog = std::function<QString(QWidget* parent, const QString& proposed_path)>;
@@ -67,14 +60,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void before_zoom();
     void refresh();
     void snapshot();
 
     GraphView& graph_;
-    std::function<QString()> formula_;
-    QString name_fallback_;  // empty: the program's own name
-    bool name_after_formula_ = false;
+    PictureName name_;
     SaveDialog save_dialog_;
 
     PlotMapping drawn_;
@@ -83,10 +73,8 @@ private:
     quint64 drawn_count_ = 0;  // the surface's drawing count at the snapshot
 };
 
-// The one call a graph view makes for all of the above, the trace included.
-void install_graph_extras(GraphView& graph);
-// The extras of a graph view, or nullptr before they are installed.
-GraphExtras* graph_extras(const GraphView& graph);
+// The extras of a graph view.
+inline GraphExtras* graph_extras(const GraphView& graph) { return graph.extras(); }
 
 // The saved picture's name from a formula: blanks dropped, anything but
 // letters, digits and . _ + - = ( ) ^ made "_", at most 120 characters, ".png"

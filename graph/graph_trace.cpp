@@ -25,6 +25,8 @@ const std::array<double, kMaxSamples + 1>& values_of(const SampleStore& s, Trace
 GraphTrace::GraphTrace(GraphView& graph) : QObject(&graph), graph_(graph) {
     Surface* surface = graph.Picture1;
     surface->installEventFilter(this);
+    // A new picture (Go, a pan, a zoom) brings new samples under the point.
+    connect(surface, &Surface::flushed, this, &GraphTrace::place_marker);
     if (QWidget* form = surface->parentWidget()) {
         connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), form), &QShortcut::activated, this,
                 &GraphTrace::play_or_stop);
@@ -117,7 +119,6 @@ bool GraphTrace::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::FocusIn:
         case QEvent::FocusOut:
-        case QEvent::MetaCall:  // the surface's queued repaint after a drawing: new samples
             place_marker();
             break;
         default:
@@ -126,8 +127,6 @@ bool GraphTrace::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-GraphTrace* graph_trace(const GraphView& graph) {
-    return graph.findChild<GraphTrace*>(QString(), Qt::FindDirectChildrenOnly);
-}
+GraphTrace* graph_trace(const GraphView& graph) { return graph.trace(); }
 
 }  // namespace tavolan

@@ -3,11 +3,16 @@
 #include "fonts.h"
 #include "frame.h"
 #include "graph_extras.h"
+#include "graph_trace.h"
 #include "number_text.h"
+#include "overlay.h"
+#include "trace.h"
+#include "zoom_at_pointer.h"
 
 namespace tavolan {
 
-GraphView::GraphView(QWidget* form, int zoom_bar_height) : QObject(form) {
+GraphView::GraphView(QWidget* form, GraphHost& host, int zoom_bar_height, PictureName name)
+    : QObject(form), host_(host) {
     const QFont readout = make_font(kPGothic, 14.25);
 
     Picture1 = new Surface(form);
@@ -37,7 +42,11 @@ GraphView::GraphView(QWidget* form, int zoom_bar_height) : QObject(form) {
     place(centraly_txt, 448, 160, 89, 33);
     centraly_txt->setFont(readout);
 
-    install_graph_extras(*this);  // before the handlers below: it must see a zoom change first
+    extras_ = new GraphExtras(*this, std::move(name));
+    overlay_ = new GraphOverlay(*this);
+    new ZoomAtPointer(*this);
+    new ShiftTrace(*this);
+    trace_ = new GraphTrace(*this);  // after the overlay, whose marker it uses
     connect(zoom_vsb, &QScrollBar::valueChanged, this, [this] { zoom_vsb_change(); });
     connect(Picture1, &Surface::mouse_down, this, &GraphView::picture1_mousedown);
 }
@@ -65,6 +74,9 @@ void GraphView::reset_view() {
 }
 
 void GraphView::zoom_vsb_change() {
+    // The picture shown keeps the zoom it was drawn with: its mapping is taken
+    // before the Viewport changes.
+    extras_->before_zoom();
     view.set_zoom_exponent(zoom_vsb->value(), W(), H());
     zoom_txt->write(format_readout4(view.zoom));
 }
@@ -72,7 +84,7 @@ void GraphView::zoom_vsb_change() {
 void GraphView::picture1_mousedown(int /*button*/, int /*shift*/, float xx, float yy) {
     view.pan(xx, yy, W(), H());
     init_persepective();
-    if (calc_bystep) calc_bystep();
+    host_.calc_bystep();
 }
 
 void GraphView::init_persepective() {
@@ -88,7 +100,7 @@ void GraphView::redraw_after_rescale() {
     view.origin_x = W() / 2;
     view.origin_y = H() / 2;
     init_persepective();
-    if (pixel_func) pixel_func();
+    host_.pixel_func();
 }
 
 }  // namespace tavolan

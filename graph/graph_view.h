@@ -4,7 +4,7 @@
 // window supplies its sampling pass and its plot pass.
 
 #include "controls.h"
-#include "plot_sink.h"
+#include "graph_host.h"
 #include "sample_store.h"
 #include "surface.h"
 #include "viewport.h"
@@ -12,16 +12,27 @@
 #include <QLabel>
 #include <QObject>
 
-#include <functional>
-
 namespace tavolan {
+
+class GraphExtras;
+class GraphOverlay;
+class GraphTrace;
+
+// The name the save dialog proposes for the picture: the fallback, or one made
+// from the formula of the picture shown when after_formula and something is
+// plotted.
+struct PictureName {
+    QString fallback;
+    bool after_formula = false;
+};
 
 class GraphView : public QObject {
     Q_OBJECT
 public:
-    // Creates the controls as children of the main window; the zoom bar's
-    // height is the one thing in which the two programs differ.
-    GraphView(QWidget* form, int zoom_bar_height);
+    // Creates the controls as children of the main window, and what the view
+    // offers beside the drawing (tooltip, export, overlay, traces); the zoom
+    // bar's height is the one thing in which the two programs differ.
+    GraphView(QWidget* form, GraphHost& host, int zoom_bar_height, PictureName name);
 
     Surface* Picture1;
     ScrollBar* zoom_vsb;
@@ -35,12 +46,10 @@ public:
     Viewport view;
     SampleStore samples;
 
-    // The host's sampling pass (ends with its plot pass) and plot pass.
-    std::function<void()> calc_bystep;
-    std::function<void()> pixel_func;
-    // The host's plot pass into another sink with the given mapping (the SVG
-    // export's vector sink, with the mapping of the picture shown).
-    std::function<void(PlotSink&, const Viewport&)> pixel_func_into;
+    GraphHost& host() const { return host_; }
+    GraphExtras* extras() const { return extras_; }
+    GraphOverlay* overlay() const { return overlay_; }
+    GraphTrace* trace() const { return trace_; }
 
     double W() const { return Picture1->scale_width(); }
     double H() const { return Picture1->scale_height(); }
@@ -54,6 +63,12 @@ public:
     // After a layout rescale: the function origin to the centre of the resized
     // surface (home and zoom kept), a fresh frame, the stored samples again.
     void redraw_after_rescale();
+
+private:
+    GraphHost& host_;
+    GraphExtras* extras_;
+    GraphOverlay* overlay_;
+    GraphTrace* trace_;
 };
 
 }  // namespace tavolan

@@ -188,9 +188,6 @@ void GraphOverlay::paintEvent(QPaintEvent*) {
     paint_onto(painter);
 }
 
-GraphOverlay* graph_overlay(const GraphView& graph) {
-    return graph.Picture1->findChild<GraphOverlay*>(QStringLiteral("graph_overlay"),
-                                                    Qt::FindDirectChildrenOnly);
-}
+GraphOverlay* graph_overlay(const GraphView& graph) { return graph.overlay(); }
 
 }  // namespace tavolan

@@ -67,13 +67,13 @@ QByteArray picture_svg(GraphView& graph) {
         painter.setBrush(Qt::NoBrush);
         VectorSink sink(painter);
         draw_frame(sink, m.origin_x, m.origin_y, m.w, m.h);
-        if (graph.pixel_func_into && graph.samples.sample_count > 0 &&
+        if (graph.samples.sample_count > 0 &&
             (!extras || extras->picture_has_plot())) {
             Viewport v;
             v.origin_x = m.origin_x;
             v.origin_y = m.origin_y;
             v.zoom = m.zoom;
-            graph.pixel_func_into(sink, v);
+            graph.host().pixel_func_into(sink, v);
         }
         if (GraphOverlay* overlay = graph_overlay(graph)) overlay->paint_onto(painter, false);
     }

@@ -75,7 +75,7 @@ void ZoomAtPointer::zoom_to(int target, QPointF anchor) {
     else
         graph_.zoom_vsb_change();
     graph_.init_persepective();
-    if (graph_.calc_bystep) graph_.calc_bystep();
+    graph_.host().calc_bystep();
 }
 
 bool ZoomAtPointer::eventFilter(QObject* watched, QEvent* event) {

@@ -7,7 +7,7 @@
 
 namespace tavolan::nest {
 
-void install_accessibility(Form1& form, NestplotApp& app) {
+void install_accessibility(Form1& form) {
     form.go_btn->setAccessibleName(QStringLiteral("実行"));
     form.exit_btn->setAccessibleName(QStringLiteral("終了"));
     form.color_btn->setAccessibleName(QStringLiteral("色調整"));
@@ -15,16 +15,6 @@ void install_accessibility(Form1& form, NestplotApp& app) {
     form.linechk->setAccessibleName(QStringLiteral("点を線で結ぶ"));
     form.stepshsb->setAccessibleName(QStringLiteral("標本数"));
     form.stepstxt->setAccessibleName(QStringLiteral("標本数の表示"));
-
-    if (GraphExtras* extras = graph_extras(*form.graph)) {
-        // The equation window shows the function the panel holds, which is the
-        // one a plot samples; it is not loaded just to describe the picture.
-        extras->set_formula([&app] {
-            const equ_frm* equ = app.equ.peek();
-            return equ ? equ->equ_txt->toPlainText().simplified() : QString();
-        });
-        extras->set_picture_name(QStringLiteral("nestplot.png"), false);
-    }
 }
 
 void install_accessibility(con_frm& form) {

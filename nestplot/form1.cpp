@@ -18,16 +18,8 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
     set_back_colour(this, kFrameGrey);
     const QFont f14 = make_font(kPGothic, 14.25);
 
-    graph = new GraphView(this, 425);
-    graph->calc_bystep = [this] { calc_bystep(); };
-    graph->pixel_func = [this] { pixel_func(); };
-    graph_overlay(*graph)->set_whole_pixel_dots(true);  // the trace cross stands on the rounded dots
-    graph->pixel_func_into = [this](PlotSink& sink, const Viewport& v) {
-        PenMarkers markers;
-        plot_rounded_joined_dots(sink, markers, graph->samples, v, graph->W(), graph->H(),
-                        colour_from_value(mainfunctioncurve_color), colour_from_value(defffunctioncurve_color),
-                        linechk->isChecked());
-    };
+    graph = new GraphView(this, *this, 425, {QStringLiteral("nestplot.png"), false});
+    graph->overlay()->set_whole_pixel_dots(true);  // the trace cross stands on the rounded dots
 
     title_lbl = make_wrap_label(this, QStringLiteral("Tavolan.  Nestplot V.1.01 "), 408, 8, 62, 72, true);
     title_lbl->setFont(make_font(kPGothic, 8.25));
@@ -70,7 +62,7 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
                         graph->centraly_txt, graph->zoom_txt, color_btn, stepshsb,  stepstxt,
                         callequfixbtn, linechk};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-    install_accessibility(*this, app);
+    install_accessibility(*this);
 }
 
 void Form1::form_load() {
@@ -107,6 +99,20 @@ void Form1::calc_bystep() {
             s.sample_dy[k] = (s.sample_y[k] - s.sample_y[k - 1]) / dx;
         });
     pixel_func();
+}
+
+void Form1::pixel_func_into(PlotSink& sink, const Viewport& view) {
+    PenMarkers markers;
+    plot_rounded_joined_dots(sink, markers, graph->samples, view, graph->W(), graph->H(),
+                             colour_from_value(mainfunctioncurve_color),
+                             colour_from_value(defffunctioncurve_color), linechk->isChecked());
+}
+
+QString Form1::plotted_formula() const {
+    // The equation window shows the function the panel holds, which is the one
+    // a plot samples; it is not loaded just to describe the picture.
+    const equ_frm* equ = app_.equ.peek();
+    return equ ? equ->equ_txt->toPlainText().simplified() : QString();
 }
 
 void Form1::pixel_func() {

@@ -14,7 +14,7 @@ namespace tavolan::nest {
 
 class NestplotApp;
 
-class Form1 : public Window {
+class Form1 : public Window, public GraphHost {
     Q_OBJECT
 public:
     explicit Form1(NestplotApp& app);
@@ -22,8 +22,10 @@ public:
     void form_load();
     void stepshsb_change();
     void go_btn_click();
-    void calc_bystep();
-    void pixel_func();
+    void calc_bystep() override;
+    void pixel_func() override;
+    void pixel_func_into(PlotSink& sink, const Viewport& view) override;
+    QString plotted_formula() const override;
     void callequfixbtn_click();
     void color_btn_click();
     void exit_btn_click();

@@ -1,5 +1,4 @@
 #include "form1.h"
-#include "graph_extras.h"
 #include "accessibility.h"
 
 namespace tavolan::quint {
@@ -13,18 +12,6 @@ void install_accessibility(Form1& form) {
     form.color_btn->setAccessibleName(QStringLiteral("色調整"));
     form.Displayequation_txt->setAccessibleName(QStringLiteral("数式"));
     form.deff_txt->setAccessibleName(QStringLiteral("導関数の数式"));
-
-    if (GraphExtras* extras = graph_extras(*form.graph)) {
-        // The coefficients as last checked are the ones every plot samples; the
-        // formula box may hold typed text.
-        extras->set_formula([&form] {
-            // " y   =-2(x^ 1)+ 0" reads better as "y = -2(x^ 1)+ 0".
-            return polynomial_text(form.coefficients)
-                .replace(QLatin1Char('='), QStringLiteral(" = "))
-                .simplified();
-        });
-        extras->set_picture_name(QStringLiteral("quintplot.png"), true);
-    }
 }
 
 }  // namespace tavolan::quint

@@ -33,13 +33,7 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
     QFont label_font = f14;
     label_font.setLetterSpacing(QFont::AbsoluteSpacing, -1.5);
 
-    graph = new GraphView(this, 513);
-    graph->calc_bystep = [this] { calc_bystep(); };
-    graph->pixel_func = [this] { pixel_func(); };
-    graph->pixel_func_into = [this](PlotSink& sink, const Viewport& v) {
-        plot_exact_dots(sink, graph->samples, v, graph->W(), graph->H(), colour_from_value(functioncurve_color),
-                         colour_from_value(defffunctioncurve_color));
-    };
+    graph = new GraphView(this, *this, 513, {QStringLiteral("quintplot.png"), true});
 
     title_lbl = make_wrap_label(this, QStringLiteral("Tavolan.  Quintplot V.1.01"), 408, 8, 62, 72, true);
     set_back_colour(title_lbl, 0xFFFF80);
@@ -126,6 +120,18 @@ void Form1::go_btn_click() {
 void Form1::calc_bystep() {
     sample_polynomial(graph->samples, graph->view, coefficients);
     pixel_func();
+}
+
+void Form1::pixel_func_into(PlotSink& sink, const Viewport& view) {
+    plot_exact_dots(sink, graph->samples, view, graph->W(), graph->H(), colour_from_value(functioncurve_color),
+                    colour_from_value(defffunctioncurve_color));
+}
+
+QString Form1::plotted_formula() const {
+    // The coefficients as last checked are the ones every plot samples; the
+    // formula box may hold typed text. " y   =-2(x^ 1)+ 0" reads better as
+    // "y = -2(x^ 1)+ 0".
+    return polynomial_text(coefficients).replace(QLatin1Char('='), QStringLiteral(" = ")).simplified();
 }
 
 void Form1::pixel_func() {

@@ -15,7 +15,7 @@ namespace tavolan::quint {
 
 class QuintplotApp;
 
-class Form1 : public Window {
+class Form1 : public Window, public GraphHost {
     Q_OBJECT
 public:
     explicit Form1(QuintplotApp& app);
@@ -23,8 +23,10 @@ public:
     void form_load();
     void coef_txt_lostfocus(int index);
     void go_btn_click();
-    void calc_bystep();
-    void pixel_func();
+    void calc_bystep() override;
+    void pixel_func() override;
+    void pixel_func_into(PlotSink& sink, const Viewport& view) override;
+    QString plotted_formula() const override;
     void exit_btn_click();
     void color_btn_click();
     void form_click() override;

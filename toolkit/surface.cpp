@@ -118,6 +118,7 @@ void Surface::flush() {
         update(QRect(QPoint(dirty_left_, dirty_top_), QPoint(dirty_right_, dirty_bottom_)));
     dirty_left_ = dirty_top_ = kNoDirt;
     dirty_right_ = dirty_bottom_ = -kNoDirt;
+    emit flushed();
 }
 
 void Surface::paintEvent(QPaintEvent* event) {

@@ -93,6 +93,9 @@ public:
 
 signals:
     void mouse_down(int button, int shift, float x, float y);
+    // The drawings made since the last one are on their way to the screen: one
+    // signal for a whole plot pass, after its last dot.
+    void flushed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
