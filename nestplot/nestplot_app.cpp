@@ -1,14 +1,16 @@
 #include "nestplot_app.h"
 
 #include "catalogue.h"
+#include "nest_tuner_host.h"
 #include "settings_file.h"
 
 namespace tavolan::nest {
 
 namespace {
 
-// The settings reader's values go straight into the windows that use them. The
-// main window takes them only while it is loaded: its own load reads the file
+// The settings reader's values go straight into the windows that use them (the
+// tuner's host writes the same members, but brings a closed main window back).
+// The main window takes them only while it is loaded: its own load reads the file
 // again as its last step, so nothing is lost, and a reader run by the equation
 // window never brings back a main window that the user closed.
 class WindowSink final : public SettingsSink {
@@ -91,5 +93,13 @@ void NestplotApp::savecolortext() {
     if (saved) saved = replace_file_atomically(settings_path(), settings_text(main, deriv, back, font));
     if (!saved) warn(kSaveFailed);
 }
+
+void NestplotApp::init_tuner() {
+    tuner_host = make_tuner_host(*this);
+    tuner = std::make_unique<WindowHandle<colortune_form>>(*this,
+                                                            [this] { return new colortune_form(*this, *tuner_host); });
+}
+
+void NestplotApp::show_tuner() { tuner->get().show_in_front(); }
 
 }  // namespace tavolan::nest

@@ -7,7 +7,8 @@ namespace {
 // The tuner's targets are on the main window. After quintplot's Exit the tuner
 // may still be open: with no main window there is nothing to apply to, and
 // bringing the window back would undo the user's Exit, so an apply changes
-// nothing then.
+// nothing then (nestplot's host, whose Exit closes the tuner too, brings a
+// window closed by its close box back).
 class QuintTunerHost final : public TunerHost {
 public:
     explicit QuintTunerHost(QuintplotApp& app) : app_(app) {}

@@ -1,15 +1,15 @@
-// The colour tuner hosted by nestplot: an apply needs the main window, so a
-// main window closed by its close box comes back (shown) before the target is
-// written; after every apply the settings file is written and the stored
-// curves are drawn again.
-#include "colortune_form.h"
+#include "nest_tuner_host.h"
+
 #include "nestplot_app.h"
-#include "tuner_host.h"
 
 namespace tavolan::nest {
 
 namespace {
 
+// An apply needs the main window, so a main window closed by its close box
+// comes back (shown) before the target is written, where the settings reader
+// and quintplot's tuner leave a closed window closed; after every apply the
+// settings file is written and the stored curves are drawn again.
 class NestTunerHost final : public TunerHost {
 public:
     explicit NestTunerHost(NestplotApp& app) : app_(app) {}
@@ -28,14 +28,6 @@ private:
 
 }  // namespace
 
-void NestplotApp::init_tuner() {
-    tuner_host = std::make_unique<NestTunerHost>(*this);
-    tuner = std::make_unique<WindowHandle<colortune_form>>(*this,
-                                                            [this] { return new colortune_form(*this, *tuner_host); });
-}
-
-void NestplotApp::show_tuner() {
-    tuner->get().show_in_front();
-}
+std::unique_ptr<TunerHost> make_tuner_host(NestplotApp& app) { return std::make_unique<NestTunerHost>(app); }
 
 }  // namespace tavolan::nest
