@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_table.h"
+#include "bench_samples.h"
 #include "direct_pixels.h"
 #include "sonify.h"
 
