@@ -71,7 +71,8 @@ public:
 
     QString check(bool drew, bool went) override {
         if (app_->ended()) {
-            if (app_->form1.is_loaded() || app_->tuner.is_loaded()) return QStringLiteral("ended with a window loaded");
+            if (app_->form1.is_loaded() || app_->tuner.is_loaded())
+                return QStringLiteral("ended with a window loaded");
             return {};
         }
         quint::Form1* f = app_->form1.peek();
@@ -79,7 +80,8 @@ public:
             if (!app_->tuner.is_loaded()) return QStringLiteral("running with no window");
             return {};
         }
-        if (QString fault = check_graph(*f->graph, drew, went, 10000, {10000}); !fault.isEmpty()) return fault;
+        if (QString fault = check_graph(*f->graph, drew, went, 10000, {10000}); !fault.isEmpty())
+            return fault;
         for (int i = 0; i < 6; ++i)
             if (!(f->coefficients[i] >= -100 && f->coefficients[i] <= 100))
                 return QStringLiteral("coefficient %1 is %2").arg(i).arg(f->coefficients[i]);
@@ -87,7 +89,8 @@ public:
             return QStringLiteral("formula \"%1\"").arg(f->Displayequation_txt->text().left(80));
         if (went && !f->deff_txt->text().startsWith(QStringLiteral("dy/dx=")))
             return QStringLiteral("derivative formula \"%1\"").arg(f->deff_txt->text().left(80));
-        if (QString fault = check_colour(f->functioncurve_color, "functioncurve_color"); !fault.isEmpty()) return fault;
+        if (QString fault = check_colour(f->functioncurve_color, "functioncurve_color"); !fault.isEmpty())
+            return fault;
         return check_colour(f->defffunctioncurve_color, "defffunctioncurve_color");
     }
 
@@ -101,15 +104,14 @@ private:
     std::unique_ptr<quint::QuintplotApp> app_;
 };
 
-
 // ---- nestplot ----------------------------------------------------------------
 
 // The settings file as the writer must leave it: three or four whole lines,
 // each ending CR LF, keys in their order, values as format_signed_number puts
 // them (no exponent, no comma, colours whole). Empty when it is.
 QString settings_fault(const QByteArray& bytes, std::vector<double>* values) {
-    static const char* const keys[] = {"mainfunctioncolor=", "defffunctioncolor=", "   graphbackcolor=",
-                                       " equationfontsize="};
+    static const char* const keys[] = {
+        "mainfunctioncolor=", "defffunctioncolor=", "   graphbackcolor=", " equationfontsize="};
     static const QRegularExpression colour(QStringLiteral("^ [0-9]+$"));
     static const QRegularExpression size(QStringLiteral("^ [0-9]+(\\.[0-9]{1,4})?$"));
     if (!bytes.endsWith("\r\n")) return QStringLiteral("cut last line");
@@ -171,8 +173,8 @@ public:
 
     std::vector<QWidget*> windows() const override {
         std::vector<QWidget*> out;
-        for (QWidget* w : std::initializer_list<QWidget*>{app_->form1.peek(), app_->con.peek(), app_->equ.peek(),
-                                                          app_->tuner->peek()})
+        for (QWidget* w : std::initializer_list<QWidget*>{app_->form1.peek(), app_->con.peek(),
+                                                          app_->equ.peek(), app_->tuner->peek()})
             if (w && w->isVisible()) out.push_back(w);
         return out;
     }
@@ -199,7 +201,8 @@ public:
             ListBox* list = c->f8lst[size_t(1 + pick(rng, 8))];
             const int row = pick(rng, list->count());
             list->scrollToItem(list->item(row));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(row)).center());
             return QStringLiteral("slot kind %1").arg(row);
         }
         if (roll < 52 && f && f->isVisible()) {
@@ -228,7 +231,8 @@ public:
     QString check(bool drew, bool went) override {
         if (QString fault = check_file(); !fault.isEmpty()) return fault;
         if (app_->ended()) {
-            if (app_->form1.is_loaded() || app_->con.is_loaded() || app_->equ.is_loaded() || app_->tuner->is_loaded())
+            if (app_->form1.is_loaded() || app_->con.is_loaded() || app_->equ.is_loaded() ||
+                app_->tuner->is_loaded())
                 return QStringLiteral("ended with windows loaded: main %1, panel %2, equation %3, tuner %4")
                     .arg(app_->form1.is_loaded())
                     .arg(app_->con.is_loaded())
@@ -242,9 +246,11 @@ public:
             const int n = steps == 2 ? 100 : steps == 3 ? 1000 : 10000;
             if (QString fault = check_graph(*f->graph, drew, went, n, {100, 1000, 10000}); !fault.isEmpty())
                 return fault;
-            if (QString fault = check_colour(f->mainfunctioncurve_color, "mainfunctioncurve_color"); !fault.isEmpty())
+            if (QString fault = check_colour(f->mainfunctioncurve_color, "mainfunctioncurve_color");
+                !fault.isEmpty())
                 return fault;
-            if (QString fault = check_colour(f->defffunctioncurve_color, "defffunctioncurve_color"); !fault.isEmpty())
+            if (QString fault = check_colour(f->defffunctioncurve_color, "defffunctioncurve_color");
+                !fault.isEmpty())
                 return fault;
         }
         if (nest::con_frm* c = app_->con.peek()) return check_panel(*c);
@@ -258,7 +264,10 @@ private:
         for (int k = 1; k <= 8; ++k) {
             const nest::FunctionSlot& s = c.model.slot[size_t(k)];
             if (s.kind != c.f8lst[size_t(k)]->currentRow())
-                return QStringLiteral("slot %1 kind %2, list at %3").arg(k).arg(s.kind).arg(c.f8lst[size_t(k)]->currentRow());
+                return QStringLiteral("slot %1 kind %2, list at %3")
+                    .arg(k)
+                    .arg(s.kind)
+                    .arg(c.f8lst[size_t(k)]->currentRow());
             if (QString::fromStdString(s.constant_text) != c.n8txt[size_t(k)]->text())
                 return QStringLiteral("slot %1 constant differs from its box").arg(k);
             const double n = parse_number(s.constant_text);
@@ -269,7 +278,8 @@ private:
         const int ops[] = {c.model.op1, c.model.op2, c.model.op4};
         const int rows[] = {c.unilst[1]->currentRow(), c.unilst[2]->currentRow(), c.unilst[4]->currentRow()};
         for (int i = 0; i < 3; ++i)
-            if (ops[i] != rows[i]) return QStringLiteral("operator %1 is %2, list at %3").arg(i).arg(ops[i]).arg(rows[i]);
+            if (ops[i] != rows[i])
+                return QStringLiteral("operator %1 is %2, list at %3").arg(i).arg(ops[i]).arg(rows[i]);
         return {};
     }
 
@@ -296,7 +306,10 @@ private:
                                    double(f->graph->Picture1->back_colour())};
             for (int i = 0; i < 3; ++i)
                 if (values[size_t(i)] != held[i])
-                    return QStringLiteral("line %1 holds %2, the window %3").arg(i + 1).arg(values[size_t(i)]).arg(held[i]);
+                    return QStringLiteral("line %1 holds %2, the window %3")
+                        .arg(i + 1)
+                        .arg(values[size_t(i)])
+                        .arg(held[i]);
         }
         return {};
     }
@@ -312,7 +325,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Driver> quintplot_driver() { return std::make_unique<QuintDriver>(); }
-std::unique_ptr<Driver> nestplot_driver() { return std::make_unique<NestDriver>(); }
+std::unique_ptr<Driver> quintplot_driver() {
+    return std::make_unique<QuintDriver>();
+}
+std::unique_ptr<Driver> nestplot_driver() {
+    return std::make_unique<NestDriver>();
+}
 
 }  // namespace tavolan::storm

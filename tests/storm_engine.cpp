@@ -89,7 +89,8 @@ const QStringList& hostile_texts() {
 
 // Texts that key clicks can type; the rest is pasted.
 bool is_plain_ascii(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
 }
 
 // A readout as the programs write it: format_number's plain or exponent form.
@@ -109,7 +110,8 @@ public:
             if (d_.ended()) {
                 d_.start();
                 ++restarts_;
-                if (qEnvironmentVariableIsSet("TAVOLAN_STORM_TRACE")) qInfo("restart after %s", qPrintable(recent_.last()));
+                if (qEnvironmentVariableIsSet("TAVOLAN_STORM_TRACE"))
+                    qInfo("restart after %s", qPrintable(recent_.last()));
                 note(QStringLiteral("restart"));
             }
             activate_some_window();
@@ -122,7 +124,8 @@ public:
             note(action);
             if (trace_) qInfo("%d: %s", index_, qPrintable(action));
             QString fault = settled ? QString() : QStringLiteral("a button stayed pressed");
-            if (fault.isEmpty()) fault = d_.check(d_.draws > draws_before && !d_.ended(), d_.gos > gos_before && !d_.ended());
+            if (fault.isEmpty())
+                fault = d_.check(d_.draws > draws_before && !d_.ended(), d_.gos > gos_before && !d_.ended());
             if (fault.isEmpty() && QApplication::activeModalWidget())
                 fault = QStringLiteral("a modal window is open: message boxes must go through the seam");
             if (fault.isEmpty()) fault = check_warnings(warnings_before);
@@ -133,8 +136,8 @@ public:
                     .arg(index_)
                     .arg(action, fault, recent_.join(QStringLiteral(" | ")));
         }
-        qInfo("%s seed %u: %d events, %d Go, %d pans, %d warnings, %d restarts", d_.name(), seed_, events, d_.gos,
-              d_.draws - d_.gos, int(d_.warnings.size()), restarts_);
+        qInfo("%s seed %u: %d events, %d Go, %d pans, %d warnings, %d restarts", d_.name(), seed_, events,
+              d_.gos, d_.draws - d_.gos, int(d_.warnings.size()), restarts_);
         return {};
     }
 
@@ -205,7 +208,8 @@ private:
     QPoint point_in(const QWidget* w) { return {pick(w->width()), pick(w->height())}; }
 
     static QString describe(const QWidget* w) {
-        const QString name = w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
+        const QString name =
+            w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
         const QWidget* top = w->window();
         return name + QStringLiteral(" in ") + top->windowTitle();
     }
@@ -247,11 +251,11 @@ private:
     }
 
     QString press_key() {
-        static const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,    Qt::Key_Down,
-                                       Qt::Key_Escape, Qt::Key_Return,   Qt::Key_Enter, Qt::Key_Tab,
-                                       Qt::Key_Space,  Qt::Key_PageUp,   Qt::Key_PageDown, Qt::Key_Home,
-                                       Qt::Key_End,    Qt::Key_Delete,   Qt::Key_Backspace, Qt::Key_A,
-                                       Qt::Key_5,      Qt::Key_Period,   Qt::Key_Minus, Qt::Key_E};
+        static const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Up,        Qt::Key_Down,
+                                       Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter,     Qt::Key_Tab,
+                                       Qt::Key_Space,  Qt::Key_PageUp, Qt::Key_PageDown,  Qt::Key_Home,
+                                       Qt::Key_End,    Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_A,
+                                       Qt::Key_5,      Qt::Key_Period, Qt::Key_Minus,     Qt::Key_E};
         static const Qt::Key mnemonics[] = {Qt::Key_G, Qt::Key_X, Qt::Key_C, Qt::Key_F, Qt::Key_L, Qt::Key_Q};
         QWidget* target = QApplication::focusWidget();
         if (!target || !target->isVisible() || chance(30)) target = any_control();
@@ -345,7 +349,8 @@ private:
 
     QString check_warnings(int before) {
         for (int i = before; i < d_.warnings.size(); ++i)
-            if (!allowed_warning(d_.warnings[i])) return QStringLiteral("unexpected warning ") + d_.warnings[i];
+            if (!allowed_warning(d_.warnings[i]))
+                return QStringLiteral("unexpected warning ") + d_.warnings[i];
         return {};
     }
 
@@ -384,9 +389,13 @@ void install_crash_report() {
 #endif
 }
 
-QString run(Driver& driver, quint32 seed, int events) { return Storm(driver, seed).run(events); }
+QString run(Driver& driver, quint32 seed, int events) {
+    return Storm(driver, seed).run(events);
+}
 
-int pick(std::mt19937& rng, int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+int pick(std::mt19937& rng, int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(rng);
+}
 
 QString tuner_special(std::mt19937& rng, colortune_form* t, QPushButton* color_btn) {
     if (!t || !t->isVisible()) {
@@ -395,45 +404,46 @@ QString tuner_special(std::mt19937& rng, colortune_form* t, QPushButton* color_b
         return QStringLiteral("open tuner");
     }
     switch (pick(rng, 6)) {
-    case 0: {
-        const int row = pick(rng, 5) - 1;  // -1: none selected
-        if (row >= 0) {
-            t->List1->scrollToItem(t->List1->item(row));
-            QTest::mouseClick(t->List1->viewport(), Qt::LeftButton, {},
-                              t->List1->visualItemRect(t->List1->item(row)).center());
+        case 0: {
+            const int row = pick(rng, 5) - 1;  // -1: none selected
+            if (row >= 0) {
+                t->List1->scrollToItem(t->List1->item(row));
+                QTest::mouseClick(t->List1->viewport(), Qt::LeftButton, {},
+                                  t->List1->visualItemRect(t->List1->item(row)).center());
+            }
+            QTest::mouseClick(t->go_btn, Qt::LeftButton);
+            return QStringLiteral("tuner apply to %1").arg(row);
         }
-        QTest::mouseClick(t->go_btn, Qt::LeftButton);
-        return QStringLiteral("tuner apply to %1").arg(row);
-    }
-    case 1: {
-        ScrollBar* bars[] = {t->blue_hbar, t->green_hbar, t->red_hbar, t->fontsize_hbar};
-        ScrollBar* bar = bars[pick(rng, 4)];
-        // Drag the thumb somewhere along the bar.
-        const int y = bar->height() / 2;
-        const QPoint from(bar->width() / 2, y), to(pick(rng, bar->width()), y);
-        QTest::mousePress(bar, Qt::LeftButton, {}, from);
-        QTest::mouseMove(bar, to);
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
-        return QStringLiteral("drag tuner bar");
-    }
-    case 2:
-        QTest::keyClick(t, Qt::Key_Escape);
-        return QStringLiteral("Escape on tuner");
-    case 3:
-        QTest::mouseClick(t->cancel_btn, Qt::LeftButton);
-        return QStringLiteral("tuner cancel");
-    default: {
-        ScrollBar* bars[] = {t->blue_hbar, t->green_hbar, t->red_hbar, t->fontsize_hbar};
-        ScrollBar* bar = bars[pick(rng, 4)];
-        bar->setFocus();
-        const Qt::Key key = pick(rng, 2) ? Qt::Key_Left : Qt::Key_Right;
-        for (int i = pick(rng, 20); i >= 0; --i) QTest::keyClick(bar, key);
-        return QStringLiteral("arrows on tuner bar");
-    }
+        case 1: {
+            ScrollBar* bars[] = {t->blue_hbar, t->green_hbar, t->red_hbar, t->fontsize_hbar};
+            ScrollBar* bar = bars[pick(rng, 4)];
+            // Drag the thumb somewhere along the bar.
+            const int y = bar->height() / 2;
+            const QPoint from(bar->width() / 2, y), to(pick(rng, bar->width()), y);
+            QTest::mousePress(bar, Qt::LeftButton, {}, from);
+            QTest::mouseMove(bar, to);
+            QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+            return QStringLiteral("drag tuner bar");
+        }
+        case 2:
+            QTest::keyClick(t, Qt::Key_Escape);
+            return QStringLiteral("Escape on tuner");
+        case 3:
+            QTest::mouseClick(t->cancel_btn, Qt::LeftButton);
+            return QStringLiteral("tuner cancel");
+        default: {
+            ScrollBar* bars[] = {t->blue_hbar, t->green_hbar, t->red_hbar, t->fontsize_hbar};
+            ScrollBar* bar = bars[pick(rng, 4)];
+            bar->setFocus();
+            const Qt::Key key = pick(rng, 2) ? Qt::Key_Left : Qt::Key_Right;
+            for (int i = pick(rng, 20); i >= 0; --i) QTest::keyClick(bar, key);
+            return QStringLiteral("arrows on tuner bar");
+        }
     }
 }
 
-QString check_graph(const GraphView& g, bool drew, bool went, int current_count, std::initializer_list<int> counts) {
+QString check_graph(const GraphView& g, bool drew, bool went, int current_count,
+                    std::initializer_list<int> counts) {
     const int bar = g.zoom_vsb->value();
     if (bar < -10 || bar > 10) return QStringLiteral("zoom bar at %1").arg(bar);
     if (g.view.zoom != std::ldexp(1.0, bar))
@@ -451,7 +461,8 @@ QString check_graph(const GraphView& g, bool drew, bool went, int current_count,
     if (drew) {
         // A pan writes the centre readouts, Go all three.
         for (const TextBox* t : {g.centralx_txt, g.centraly_txt})
-            if (!reads_as_number(t->text())) return QStringLiteral("readout \"%1\" after a draw").arg(t->text());
+            if (!reads_as_number(t->text()))
+                return QStringLiteral("readout \"%1\" after a draw").arg(t->text());
         if (went && !reads_as_number(g.zoom_txt->text()))
             return QStringLiteral("zoom readout \"%1\" after Go").arg(g.zoom_txt->text());
         if (n != current_count) return QStringLiteral("%1 samples after a draw").arg(n);

@@ -69,7 +69,8 @@ QString tuner_special(std::mt19937& rng, colortune_form* t, QPushButton* color_b
 
 // Invariants of the graph view that both programs share. counts: the sample
 // counts a pass can leave; after a draw the count must be the current one.
-QString check_graph(const GraphView& g, bool drew, bool went, int current_count, std::initializer_list<int> counts);
+QString check_graph(const GraphView& g, bool drew, bool went, int current_count,
+                    std::initializer_list<int> counts);
 
 // A colour value is whole and within the colour range.
 QString check_colour(float value, const char* what);

@@ -138,8 +138,8 @@ void InstallTest::windowIconIsProgramIcon() {
     QCOMPARE(q.app->tuner.peek()->windowIcon().cacheKey(), key);
     testing::ProgramFixture<nest::NestplotApp> nest(testing::Shown::AsStarted);
     QVERIFY2(nest.ok(), nest.error());
-    for (QWidget* w : std::initializer_list<QWidget*>{nest.app->form1.peek(), nest.app->con.peek(),
-                                                      nest.app->equ.peek()})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{nest.app->form1.peek(), nest.app->con.peek(), nest.app->equ.peek()})
         QCOMPARE(w->windowIcon().cacheKey(), key);
     QApplication::setWindowIcon(QIcon());
 }

@@ -30,8 +30,9 @@ namespace {
 // before it starts if one is given.
 struct Fixture : testing::ProgramFixture<NestplotApp> {
     explicit Fixture(const QByteArray& settings = {}, bool with_file = false)
-        : ProgramFixture(testing::Shown::AsStarted,
-                         with_file ? testing::Files{{QStringLiteral("nestcnfg.txt"), settings}} : testing::Files{}) {}
+        : ProgramFixture(
+              testing::Shown::AsStarted,
+              with_file ? testing::Files{{QStringLiteral("nestcnfg.txt"), settings}} : testing::Files{}) {}
     QByteArray settings() const {
         QFile f(dir.filePath("nestcnfg.txt"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
@@ -201,8 +202,11 @@ void NestplotTest::draggedStepsBarWaitsForRelease() {
         QString count;
     } held;
     testing::drag_thumb(m.stepshsb, 300, [&] {
-        held = {m.stepshsb->isSliderDown(), m.stepshsb->sliderPosition(), changes.count(), m.stepshsb->value(),
-                m.stepstxt->text()};
+        held.down = m.stepshsb->isSliderDown();
+        held.position = m.stepshsb->sliderPosition();
+        held.changes = changes.count();
+        held.value = m.stepshsb->value();
+        held.count = m.stepstxt->text();
     });
     QVERIFY(held.down);
     QCOMPARE(held.position, 4);

@@ -294,8 +294,13 @@ void QuintplotTest::draggedZoomBarWaitsForRelease() {
         QString readout;
     } held;
     testing::drag_thumb(g.zoom_vsb, 60, [&] {
-        held = {g.zoom_vsb->isSliderDown(), moves.count(), changes.count(), g.zoom_vsb->sliderPosition(),
-                g.zoom_vsb->value(), g.view.zoom, g.zoom_txt->text()};
+        held.down = g.zoom_vsb->isSliderDown();
+        held.moves = moves.count();
+        held.changes = changes.count();
+        held.position = g.zoom_vsb->sliderPosition();
+        held.value = g.zoom_vsb->value();
+        held.zoom = g.view.zoom;
+        held.readout = g.zoom_txt->text();
     });
     QVERIFY(held.down);
     QVERIFY(held.moves > 0);

@@ -44,10 +44,13 @@ QByteArray bytes(const char (&s)[N]) {
     return QByteArray(s, N - 1);  // keeps NUL bytes inside the literal
 }
 
-const QByteArray kWorkedExample = "mainfunctioncolor= 255\r\ndefffunctioncolor= 131071\r\n"
-                                  "   graphbackcolor= 0\r\n equationfontsize= 21.75\r\n";
+const QByteArray kWorkedExample =
+    "mainfunctioncolor= 255\r\ndefffunctioncolor= 131071\r\n"
+    "   graphbackcolor= 0\r\n equationfontsize= 21.75\r\n";
 
-std::filesystem::path file() { return std::filesystem::path(kSettingsFileName); }
+std::filesystem::path file() {
+    return std::filesystem::path(kSettingsFileName);
+}
 
 // Writes a whole file; false if it could not.
 bool write_file(const QString& name, const QByteArray& data) {
@@ -55,7 +58,9 @@ bool write_file(const QString& name, const QByteArray& data) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
 }
 
-bool write_settings(const QByteArray& data) { return write_file(QString::fromLatin1(kSettingsFileName), data); }
+bool write_settings(const QByteArray& data) {
+    return write_file(QString::fromLatin1(kSettingsFileName), data);
+}
 
 QByteArray read_file() {
     QFile f(QString::fromLatin1(kSettingsFileName));
@@ -127,7 +132,8 @@ void SettingsFileTest::straftereq_data() {
     QTest::addColumn<QByteArray>("after");
     QTest::newRow("first equals") << QByteArray("a= 1=2") << QByteArray(" 1=2");
     QTest::newRow("equals last") << QByteArray("mainfunctioncolor=") << QByteArray("");
-    QTest::newRow("no equals") << QByteArray("defffunctioncolor 65280") << QByteArray("defffunctioncolor 65280");
+    QTest::newRow("no equals") << QByteArray("defffunctioncolor 65280")
+                               << QByteArray("defffunctioncolor 65280");
     QTest::newRow("nul kept") << bytes("\0=\0x") << bytes("\0x");
 }
 
@@ -154,32 +160,35 @@ void SettingsFileTest::reader_data() {
     QTest::newRow("several keys on one line, in the reader's order")
         << QByteArray("graphbackcolor= 12 equationfontsize= defffunctioncolor mainfunctioncolor=")
         << "main=12 deriv=12 back=12 font=12";
-    QTest::newRow("value after first equals only")
-        << QByteArray("x=7 mainfunctioncolor= 255") << "main=7";
+    QTest::newRow("value after first equals only") << QByteArray("x=7 mainfunctioncolor= 255") << "main=7";
     QTest::newRow("last of several wins")
         << QByteArray("mainfunctioncolor= 1\r\nmainfunctioncolor= 2\r\nmainfunctioncolor= 3\r\n")
         << "main=1 main=2 main=3";
     // A lone CR ends a line: otherwise the first line would carry both keys.
     QTest::newRow("LF, CR LF and lone CR")
-        << QByteArray("mainfunctioncolor= 1\rdefffunctioncolor= 2\r\n\r\ngraphbackcolor= 3\n"
-                      " equationfontsize= 9\r")
+        << QByteArray(
+               "mainfunctioncolor= 1\rdefffunctioncolor= 2\r\n\r\ngraphbackcolor= 3\n"
+               " equationfontsize= 9\r")
         << "main=1 deriv=2 back=3 font=9";
-    QTest::newRow("background half even") << QByteArray("graphbackcolor= 2.5\ngraphbackcolor= 3.5\n"
-                                                         "graphbackcolor= 2.4999\ngraphbackcolor=-0.5")
-                                           << "back=2 back=4 back=2 back=0";
+    QTest::newRow("background half even") << QByteArray(
+                                                 "graphbackcolor= 2.5\ngraphbackcolor= 3.5\n"
+                                                 "graphbackcolor= 2.4999\ngraphbackcolor=-0.5")
+                                          << "back=2 back=4 back=2 back=0";
     QTest::newRow("background without number") << QByteArray("graphbackcolor= white") << "back=0";
     QTest::newRow("background out of range")
         << QByteArray("graphbackcolor= -1\ngraphbackcolor= 16777215.5\ngraphbackcolor= 1e999")
         << "back=0 back=16777215 back=16777215";
     QTest::newRow("curve colours hostile")
-        << QByteArray("mainfunctioncolor= -5\nmainfunctioncolor= 3.7\nmainfunctioncolor= 99999999\n"
-                      "mainfunctioncolor= 1e999\nmainfunctioncolor= -1e999\nmainfunctioncolor= nan\n"
-                      "mainfunctioncolor= inf\nmainfunctioncolor= &HFF\nmainfunctioncolor= 16777215")
+        << QByteArray(
+               "mainfunctioncolor= -5\nmainfunctioncolor= 3.7\nmainfunctioncolor= 99999999\n"
+               "mainfunctioncolor= 1e999\nmainfunctioncolor= -1e999\nmainfunctioncolor= nan\n"
+               "mainfunctioncolor= inf\nmainfunctioncolor= &HFF\nmainfunctioncolor= 16777215")
         << "main=0 main=4 main=16777215 main=16777215 main=0 main=0 main=0 main=255 main=16777215";
     QTest::newRow("font sizes hostile")
-        << QByteArray("equationfontsize= 0\nequationfontsize= -3\nequationfontsize= 1e9\n"
-                      "equationfontsize= 1e999\nequationfontsize= nan\nequationfontsize= 1638.5\n"
-                      "equationfontsize= 1638\nequationfontsize= 9.5\nequationfontsize= 0.0001")
+        << QByteArray(
+               "equationfontsize= 0\nequationfontsize= -3\nequationfontsize= 1e9\n"
+               "equationfontsize= 1e999\nequationfontsize= nan\nequationfontsize= 1638.5\n"
+               "equationfontsize= 1638\nequationfontsize= 9.5\nequationfontsize= 0.0001")
         << "font=1638 font=9.5 font=0.0001";
     QTest::newRow("binary and NUL")
         << bytes("\xff\xfe\0junk\0\x80\nmainfunctioncolor= 7\0 8\n\0\0defffunctioncolor= 9\n\x81\x01")
@@ -208,7 +217,7 @@ void SettingsFileTest::readerNothingToRead_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("absent") << "absent";
     QTest::newRow("directory") << "directory";
-    QTest::newRow("pipe") << "pipe";  // would hang a blocking open
+    QTest::newRow("pipe") << "pipe";      // would hang a blocking open
     QTest::newRow("device") << "device";  // /dev/zero would never end
 }
 
@@ -314,8 +323,8 @@ void SettingsFileTest::roundTrip_data() {
                                 << "main=16777215 deriv=131071 back=0 font=21.75";
     QTest::newRow("all white") << 16777215u << 16777215u << 16777215u
                                << "main=16777215 deriv=16777215 back=16777215 font=21.75";
-    QTest::newRow("beyond white is held") << 0x1000000u << 0xFFFFFFFFu << 0x7FFFu
-                                          << "main=16777215 deriv=16777215 back=32767 font=21.75";
+    QTest::newRow("beyond white is held")
+        << 0x1000000u << 0xFFFFFFFFu << 0x7FFFu << "main=16777215 deriv=16777215 back=32767 font=21.75";
 }
 
 void SettingsFileTest::roundTrip() {
@@ -339,7 +348,8 @@ void SettingsFileTest::writerFailsOnDirectory() {
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("kept"));
     QCOMPARE(strays(), QStringList());
-    QCOMPARE(QDir(QStringLiteral("nestcnfg.txt")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(QStringLiteral("nestcnfg.txt"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("keep")});
 }
 
@@ -385,10 +395,11 @@ void SettingsFileTest::writerFailsPartway() {
         if (w > 0) taken += w;
         return w;
     };
-    if (fsync_fails) hooks.fsync = [](int) {
-        errno = EIO;
-        return -1;
-    };
+    if (fsync_fails)
+        hooks.fsync = [](int) {
+            errno = EIO;
+            return -1;
+        };
     QCOMPARE(replace_file_atomically(file(), settings_text(255, 131071, 0, 21.75), &hooks), ok);
     QCOMPARE(read_file(), ok ? kWorkedExample : old);
     QCOMPARE(strays(), QStringList());
@@ -445,7 +456,8 @@ void SettingsFileTest::writerKilledMidway() {
         }
         ++kills;
         const QByteArray now = read_file();
-        QVERIFY2(now == a || now == b, qPrintable(QStringLiteral("after kill %1: %2 bytes").arg(kills).arg(now.size())));
+        QVERIFY2(now == a || now == b,
+                 qPrintable(QStringLiteral("after kill %1: %2 bytes").arg(kills).arg(now.size())));
         if (now != last) ++changes;
         last = now;
     }

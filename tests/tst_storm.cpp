@@ -58,7 +58,9 @@ void StormTest::initTestCase() {
     });
 }
 
-void StormTest::quintplot_data() { seeds_table(); }
+void StormTest::quintplot_data() {
+    seeds_table();
+}
 
 void StormTest::quintplot() {
     QFETCH(quint32, seed);
@@ -67,7 +69,9 @@ void StormTest::quintplot() {
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
-void StormTest::nestplot_data() { seeds_table(); }
+void StormTest::nestplot_data() {
+    seeds_table();
+}
 
 void StormTest::nestplot() {
     QFETCH(quint32, seed);

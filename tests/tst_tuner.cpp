@@ -112,7 +112,8 @@ QString load_state_fault(const colortune_form& d) {
     expect("List1->count()", d.List1->count(), 4);
     const QStringList items = {QStringLiteral("主関数グラフ色"), QStringLiteral("導関数グラフ色"),
                                QStringLiteral("グラフ背景色"), QStringLiteral("数式窓の文字の大きさ。")};
-    for (int i = 0; i < 4 && i < d.List1->count(); ++i) expect("a target's text", d.List1->item(i)->text(), items[i]);
+    for (int i = 0; i < 4 && i < d.List1->count(); ++i)
+        expect("a target's text", d.List1->item(i)->text(), items[i]);
     expect("selected_target()", d.selected_target(), -1);
     return faults.join(QStringLiteral("; "));
 }
