@@ -1,5 +1,5 @@
 # The fuzz targets' own sources, shared by the libFuzzer build (fuzz/) and the
-# corpus replay test (tests/fuzz_replay.cmake), which runs under any compiler.
+# corpus replay test (tests/CMakeLists.txt), which runs under any compiler.
 set(TAVOLAN_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TAVOLAN_FUZZ_SOURCES
   ${TAVOLAN_FUZZ_DIR}/fuzz_check.h

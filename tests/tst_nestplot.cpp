@@ -4,6 +4,7 @@
 #include "catalogue.h"
 #include "colortune_form.h"
 #include "nestplot_app.h"
+#include "program_fixture.h"
 #include "settings_file.h"
 #include "thumb_drag.h"
 
@@ -25,31 +26,13 @@ using namespace tavolan::nest;
 
 namespace {
 
-// A fresh program in a fresh working directory; warnings are recorded and the
-// end is a flag.
-struct Fixture {
-    QTemporaryDir dir;
-    QString old_dir = QDir::currentPath();
-    std::unique_ptr<NestplotApp> app;
-    QStringList warnings;
-
-    explicit Fixture(const QByteArray& settings = {}, bool with_file = false) {
-        QDir::setCurrent(dir.path());
-        if (with_file) write_settings(settings);
-        app = std::make_unique<NestplotApp>();
-        app->set_warning_sink([this](const QString& t) { warnings << t; });
-        app->set_end_action([] {});
-        app->start();
-    }
-    ~Fixture() {
-        app.reset();
-        QDir::setCurrent(old_dir);
-    }
-    void write_settings(const QByteArray& bytes) {
-        QFile f(dir.filePath("nestcnfg.txt"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+// A fresh program in a fresh working directory, with a settings file there
+// before it starts if one is given.
+struct Fixture : testing::ProgramFixture<NestplotApp> {
+    explicit Fixture(const QByteArray& settings = {}, bool with_file = false)
+        : ProgramFixture(
+              testing::Shown::AsStarted,
+              with_file ? testing::Files{{QStringLiteral("nestcnfg.txt"), settings}} : testing::Files{}) {}
     QByteArray settings() const {
         QFile f(dir.filePath("nestcnfg.txt"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
@@ -68,11 +51,13 @@ struct Fixture {
     }
     // Slot 4 becomes "log n (x)" with the base 1, which its check refuses;
     // the 1 is put into the box without raising the box's change event.
-    void refused_base_in_slot_4() {
+    // False if the kind alone was already refused.
+    bool refused_base_in_slot_4() {
         panel().f8lst[4]->write_index(10);  // with its constant 0: accepted
-        QVERIFY(warnings.isEmpty());
+        if (!warnings.isEmpty()) return false;
         const QSignalBlocker quiet(panel().n8txt[4]);
         panel().n8txt[4]->setText(QStringLiteral("1"));
+        return true;
     }
 };
 
@@ -116,6 +101,7 @@ private slots:
 
 void NestplotTest::kindsToldApartAsDrawn() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     ListBox* list = f.panel().f8lst[3];
     QVERIFY(QTest::qWaitForWindowExposed(&f.panel()));
     QAccessibleInterface* access = QAccessible::queryAccessibleInterface(list);
@@ -136,6 +122,7 @@ void NestplotTest::kindsToldApartAsDrawn() {
 
 void NestplotTest::startUp() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     QVERIFY(f.main().isVisible());
     QVERIFY(f.panel().isVisible());
     QVERIFY(f.app->equ.peek()->isVisible());
@@ -180,6 +167,7 @@ void NestplotTest::stepsBarSetsSampleCount() {
     QFETCH(int, bar);
     QFETCH(int, count);
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.main().go_btn_click();
     const QImage drawn = f.main().graph->Picture1->image().copy();
     f.main().stepshsb->setValue(bar);
@@ -199,18 +187,32 @@ void NestplotTest::stepsBarSetsSampleCount() {
 
 void NestplotTest::draggedStepsBarWaitsForRelease() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     Form1& m = f.main();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     m.stepshsb->setValue(2);
     QSignalSpy changes(m.stepshsb, &QScrollBar::valueChanged);
     // Across the whole bar: the thumb passes 3 on its way to 4.
+    // While the button is held, as seen then and checked here.
+    struct {
+        bool down = false;
+        int position = 0;
+        qsizetype changes = -1;
+        int value = 0;
+        QString count;
+    } held;
     testing::drag_thumb(m.stepshsb, 300, [&] {
-        QVERIFY(m.stepshsb->isSliderDown());
-        QCOMPARE(m.stepshsb->sliderPosition(), 4);
-        QCOMPARE(changes.count(), 0);
-        QCOMPARE(m.stepshsb->value(), 2);
-        QCOMPARE(m.stepstxt->text(), QStringLiteral("100"));
+        held.down = m.stepshsb->isSliderDown();
+        held.position = m.stepshsb->sliderPosition();
+        held.changes = changes.count();
+        held.value = m.stepshsb->value();
+        held.count = m.stepstxt->text();
     });
+    QVERIFY(held.down);
+    QCOMPARE(held.position, 4);
+    QCOMPARE(held.changes, 0);
+    QCOMPARE(held.value, 2);
+    QCOMPARE(held.count, QStringLiteral("100"));
     QCOMPARE(changes.count(), 1);
     QCOMPARE(m.stepshsb->value(), 4);
     QCOMPARE(m.stepstxt->text(), QStringLiteral("10000"));
@@ -218,6 +220,7 @@ void NestplotTest::draggedStepsBarWaitsForRelease() {
 
 void NestplotTest::derivativeIsBackwardDifference() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     // Slot 1 "n*x" with 2 makes y = (2x + 0) / (0.5 + 0.5) = 2x.
     f.panel().f8lst[1]->write_index(4);
     f.panel().n8txt[1]->write(QStringLiteral("2"));
@@ -232,6 +235,7 @@ void NestplotTest::derivativeIsBackwardDifference() {
 
 void NestplotTest::panelGoEqualsMainGoThenHides() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.main().go_btn_click();
     const QImage main_go = f.main().graph->Picture1->image().copy();
     f.main().graph->Picture1->clear();
@@ -245,6 +249,7 @@ void NestplotTest::panelGoEqualsMainGoThenHides() {
 
 void NestplotTest::callPanelBack() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.panel().n8txt[2]->write(QStringLiteral("7"));
     f.panel().go_btn_click(0);
     QTest::mouseClick(f.main().callequfixbtn, Qt::LeftButton);
@@ -260,6 +265,7 @@ void NestplotTest::callPanelBack() {
 
 void NestplotTest::closedPanelEvaluatesDefaults() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.panel().f8lst[1]->write_index(1);  // y = x / 1 while edited
     f.panel().close();
     f.app->equ.peek()->close();
@@ -273,6 +279,7 @@ void NestplotTest::closedPanelEvaluatesDefaults() {
 
 void NestplotTest::panelChecks() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     // "log n (x)" with the default constant 1 warns and sets 10.
     f.panel().f8lst[2]->write_index(10);
     QCOMPARE(f.warnings, QStringList{QStringLiteral("対数の底に１は使えません。")});
@@ -295,6 +302,7 @@ void NestplotTest::panelChecks() {
 
 void NestplotTest::typingIntoLogBoxWarnsAtFirstKeystroke() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.panel().n8txt[3]->write(QStringLiteral("5"));
     f.panel().f8lst[3]->write_index(10);
     QVERIFY(f.warnings.isEmpty());
@@ -322,6 +330,7 @@ void NestplotTest::typingIntoLogBoxWarnsAtFirstKeystroke() {
 
 void NestplotTest::powerBoxTakesOnlyWholeNumbers() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.panel().n8txt[1]->write(QStringLiteral("2"));
     f.panel().f8lst[1]->write_index(6);
     TextBox* box = f.panel().n8txt[1];
@@ -337,7 +346,8 @@ void NestplotTest::powerBoxTakesOnlyWholeNumbers() {
 
 void NestplotTest::clickIntoBoxRechecks() {
     Fixture f;
-    f.refused_base_in_slot_4();
+    QVERIFY2(f.ok(), f.error());
+    QVERIFY(f.refused_base_in_slot_4());
     f.app->equ.peek()->equ_txt->setPlainText(QStringLiteral("typed by the user"));
     QTest::mouseClick(f.panel().n8txt[4], Qt::LeftButton);
     // The click ran the check: warned, replaced the base, rebuilt the formula.
@@ -349,7 +359,8 @@ void NestplotTest::clickIntoBoxRechecks() {
 
 void NestplotTest::operatorRebuildsWithoutCheck() {
     Fixture f;
-    f.refused_base_in_slot_4();
+    QVERIFY2(f.ok(), f.error());
+    QVERIFY(f.refused_base_in_slot_4());
     ListBox* ops = f.panel().unilst[1];
     QTest::mouseClick(ops->viewport(), Qt::LeftButton, {}, ops->visualItemRect(ops->item(2)).center());
     QCOMPARE(f.panel().model.op1, 2);
@@ -361,6 +372,7 @@ void NestplotTest::operatorRebuildsWithoutCheck() {
 
 void NestplotTest::ctrlClickKeepsSlotKind() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     ListBox* list = f.panel().f8lst[1];
     QVERIFY(QTest::qWaitForWindowExposed(&f.panel()));
     auto click_row = [&](int row) {
@@ -387,6 +399,7 @@ void NestplotTest::ctrlClickKeepsSlotKind() {
 
 void NestplotTest::equationShowsItsStart() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     QPlainTextEdit* box = f.app->equ.peek()->equ_txt;
     QVERIFY(QTest::qWaitForWindowExposed(f.app->equ.peek()));
     f.panel().n8txt[6]->write(QStringLiteral("0.500000000000000000000000"));
@@ -410,6 +423,7 @@ void NestplotTest::everyExitEnds_data() {
 void NestplotTest::everyExitEnds() {
     QFETCH(int, button);
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.main().color_btn->click();
     if (button < 0) QTest::mouseClick(f.main().exit_btn, Qt::LeftButton);
     else QTest::mouseClick(f.panel().exit_btn[button], Qt::LeftButton);
@@ -422,6 +436,7 @@ void NestplotTest::everyExitEnds() {
 
 void NestplotTest::closingLastVisibleWindowEnds() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.panel().go_btn_click(0);  // hides the panel
     f.main().close();
     QVERIFY(!f.app->ended());
@@ -433,6 +448,7 @@ void NestplotTest::closingLastVisibleWindowEnds() {
 
 void NestplotTest::closedMainComesBackForPanelGo() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.main().close();
     QVERIFY(!f.app->form1.is_loaded());
     f.panel().go_btn_click(1);
@@ -445,6 +461,7 @@ void NestplotTest::closedMainComesBackForPanelGo() {
 
 void NestplotTest::closedMainComesBackForTunerApply() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     colortune_form& t = f.tuner();
     f.main().close();
     t.List1->write_index(0);
@@ -456,12 +473,14 @@ void NestplotTest::closedMainComesBackForTunerApply() {
 
 void NestplotTest::settingsBackgroundAfterStartUp() {
     Fixture f("   graphbackcolor= 16711680\r\n", true);
+    QVERIFY2(f.ok(), f.error());
     QCOMPARE(f.main().graph->Picture1->back_colour(), Colour(0xFF0000));
     QCOMPARE(f.pixel(10, 10), 0x0000FFu);  // 0xFF0000 is blue in BBGGRR
 }
 
 void NestplotTest::settingsWorkedExample() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.apply(-1);
     QCOMPARE(f.settings(), QByteArray("mainfunctioncolor= 255\r\n"
                                       "defffunctioncolor= 131071\r\n"
@@ -474,6 +493,7 @@ void NestplotTest::settingsWhiteRoundTrips() {
     QByteArray written;
     {
         Fixture f;
+        QVERIFY2(f.ok(), f.error());
         f.apply(0);  // the tuner starts at white
         written = f.settings();
         QVERIFY(written.startsWith("mainfunctioncolor= 16777215\r\n"));
@@ -489,6 +509,7 @@ void NestplotTest::settingsWhiteRoundTrips() {
 
 void NestplotTest::settingsWriteFailureIsTold() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     QVERIFY(QDir(f.dir.path()).mkdir("nestcnfg.txt"));
     QFile inside(f.dir.filePath("nestcnfg.txt/keep"));
     QVERIFY(inside.open(QIODevice::WriteOnly));
@@ -503,6 +524,7 @@ void NestplotTest::settingsWriteFailureIsTold() {
 
 void NestplotTest::settingsWithClosedEquationWindow() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.main().go_btn_click();
     QCOMPARE(f.pixel(200, 10), 0xC0C0C0u);
     f.app->equ.peek()->equ_txt->setFont(QFont(QStringLiteral("IPAGothic"), 30));
@@ -521,6 +543,7 @@ void NestplotTest::settingsWithClosedEquationWindow() {
 
 void NestplotTest::equationWindowBackgroundClick() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     equ_frm& e = *f.app->equ.peek();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     const QPoint background(4, 211);  // below the text box, inside the window
@@ -541,6 +564,7 @@ void NestplotTest::equationWindowBackgroundClick() {
 
 void NestplotTest::closedEquationWindowComesBackHidden() {
     Fixture f("mainfunctioncolor= 65280\r\n", true);
+    QVERIFY2(f.ok(), f.error());
     f.app->equ.peek()->close();
     QVERIFY(!f.app->equ.is_loaded());
     f.main().mainfunctioncurve_color = 255;
@@ -581,6 +605,7 @@ void NestplotTest::lineJoining() {
     QFETCH(QRect, area);
     QFETCH(bool, curve);
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.panel().f8lst[1]->write_index(kind);
     f.panel().n8txt[1]->write(constant);
     f.main().stepshsb->setValue(2);
@@ -598,6 +623,7 @@ void NestplotTest::lineJoining() {
 
 void NestplotTest::tunerApplyRedrawsWithoutFrame() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.main().go_btn_click();
     colortune_form& t = f.tuner();
     t.List1->write_index(2);

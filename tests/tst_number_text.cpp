@@ -1,9 +1,9 @@
 // Number text: reading typed numbers, writing readouts and file values.
 #include "number_text.h"
+#include "locale_guard.h"
 
 #include <QtTest>
 
-#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -174,8 +174,7 @@ void NumberTextTest::readout4() {
 }
 
 void NumberTextTest::germanLocaleChangesNothing() {
-    const char* set = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    if (!set) set = std::setlocale(LC_ALL, "de_DE");
+    const testing::LocaleGuard german{"de_DE.UTF-8", "de_DE"};
     // Without the locale installed the C library's numeric text cannot change
     // either; the comparison below still holds.
     QCOMPARE(parse_number("1.5"), 1.5);
@@ -183,7 +182,6 @@ void NumberTextTest::germanLocaleChangesNothing() {
     QCOMPARE(format_qnumber(21.75), QStringLiteral("21.75"));
     QCOMPARE(format_signed_qnumber(-1.5), QStringLiteral("-1.5"));
     QCOMPARE(format_qnumber(1.5e15), QStringLiteral("1.5E+15"));
-    std::setlocale(LC_ALL, "C");
 }
 
 void NumberTextTest::formatReadsBack() {

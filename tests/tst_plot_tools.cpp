@@ -21,6 +21,7 @@
 #include "nestplot_app.h"
 #include "number_text.h"
 #include "overlay.h"
+#include "program_fixture.h"
 #include "quintplot_app.h"
 #include "svg_export.h"
 #include "trace.h"
@@ -32,21 +33,9 @@ namespace {
 
 void type_text(QWidget* box, const QString& text);
 
-struct Quint {
-    std::unique_ptr<quint::QuintplotApp> app = std::make_unique<quint::QuintplotApp>();
-    QStringList warnings;
-    quint::Form1* form = nullptr;
-    Quint() {
-        app->set_warning_sink([this](const QString& t) { warnings << t; });
-        app->set_end_action([] {});
-        form = &app->start();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-    }
-    GraphView& graph() const { return *form->graph; }
-    GraphExtras& extras() const { return *graph_extras(*form->graph); }
-    GraphOverlay& overlay() const { return *graph_overlay(*form->graph); }
-    Surface& surface() const { return *form->graph->Picture1; }
-    void go() { QTest::mouseClick(form->go_btn, Qt::LeftButton); }
+struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
+    GraphExtras& extras() const { return *graph_extras(graph()); }
+    GraphOverlay& overlay() const { return *graph_overlay(graph()); }
     void type(TextBox* box, const QString& text) {
         box->setFocus();
         box->selectAll();
@@ -54,30 +43,11 @@ struct Quint {
     }
 };
 
-struct Nest {
-    QTemporaryDir dir;
-    QString old_dir = QDir::currentPath();
-    std::unique_ptr<nest::NestplotApp> app;
-    QStringList warnings;
-    nest::Form1* form = nullptr;
-    Nest() {
-        QDir::setCurrent(dir.path());
-        app = std::make_unique<nest::NestplotApp>();
-        app->set_warning_sink([this](const QString& t) { warnings << t; });
-        app->set_end_action([] {});
-        app->start();
-        form = app->form1.peek();
-    }
-    ~Nest() {
-        app.reset();
-        QDir::setCurrent(old_dir);
-    }
-    GraphView& graph() const { return *form->graph; }
-    GraphExtras& extras() const { return *graph_extras(*form->graph); }
-    GraphOverlay& overlay() const { return *graph_overlay(*form->graph); }
-    Surface& surface() const { return *form->graph->Picture1; }
+struct Nest : testing::ProgramFixture<nest::NestplotApp> {
+    Nest() : ProgramFixture(testing::Shown::AsStarted) {}
+    GraphExtras& extras() const { return *graph_extras(graph()); }
+    GraphOverlay& overlay() const { return *graph_overlay(graph()); }
     nest::con_frm& panel() { return *app->con.peek(); }
-    void go() { QTest::mouseClick(form->go_btn, Qt::LeftButton); }
 };
 
 // Typing as a keyboard does, also characters that no key of a Latin layout
@@ -174,6 +144,7 @@ private slots:
 // drawn into the surface's image, and shows over it.
 void PlotToolsTest::markerStandsOnDotsAndLeavesImage() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     q.go();
     const SampleStore& s = q.graph().samples;
     const int i = 6000;  // x = 0.2 at 10000 samples
@@ -227,6 +198,7 @@ void PlotToolsTest::wheelKeepsPointUnderPointer() {
         n = std::make_unique<Nest>();
     else
         q = std::make_unique<Quint>();
+    QVERIFY2(nest ? n->ok() : q->ok(), nest ? n->error() : q->error());
     GraphView& g = nest ? n->graph() : q->graph();
     GraphExtras& extras = nest ? n->extras() : q->extras();
     nest ? n->go() : q->go();
@@ -262,6 +234,7 @@ void PlotToolsTest::wheelKeepsPointUnderPointer() {
 
 void PlotToolsTest::wheelStopsAtBarLimits() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     q.go();
     for (int k = 0; k < 12; ++k) wheel(q.graph().Picture1, {100, 100}, 120);
     QCOMPARE(q.graph().zoom_vsb->value(), 10);
@@ -282,6 +255,7 @@ void PlotToolsTest::wheelStopsAtBarLimits() {
 
 void PlotToolsTest::fineDeltasAddUp() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     q.go();
     NotchCounter counter;
     QCOMPARE(counter.add(40), 0);
@@ -304,6 +278,7 @@ void PlotToolsTest::fineDeltasAddUp() {
 // after the bar alone had moved.
 void PlotToolsTest::keysZoomAboutCentre() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     q.go();
     QTest::mouseClick(q.graph().Picture1, Qt::LeftButton, {}, QPoint(300, 100));  // centre (0.5, 0.5)
     QTest::keyClick(q.form, Qt::Key_Plus, Qt::ControlModifier);
@@ -328,12 +303,14 @@ void PlotToolsTest::enterRunsGo() {
     QImage by_button, by_enter;
     {
         Quint q;
+        QVERIFY2(q.ok(), q.error());
         q.type(q.form->coef_txt[1], QStringLiteral("-0.5"));
         q.go();
         by_button = q.surface().image().copy();
     }
     {
         Quint q;
+        QVERIFY2(q.ok(), q.error());
         q.type(q.form->coef_txt[1], QStringLiteral("-0.5"));
         QTest::keyClick(q.form->coef_txt[1], Qt::Key_Return);
         by_enter = q.surface().image().copy();
@@ -349,12 +326,14 @@ void PlotToolsTest::enterRunsGo() {
     QImage nest_button, nest_enter;
     {
         Nest n;
+        QVERIFY2(n.ok(), n.error());
         n.panel().n8txt[5]->setText(QStringLiteral("2"));
         n.panel().go_btn[1]->click();
         nest_button = n.surface().image().copy();
     }
     {
         Nest n;
+        QVERIFY2(n.ok(), n.error());
         TextBox* box = n.panel().n8txt[5];
         box->setFocus();
         box->selectAll();
@@ -382,6 +361,7 @@ void PlotToolsTest::fullWidthBecomesAscii() {
     QFETCH(double, value);
     QCOMPARE(ascii_from_full_width(typed), shown);
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     q.type(q.form->coef_txt[0], typed);
     QCOMPARE(q.form->coef_txt[0]->text(), shown);
     q.go();
@@ -389,6 +369,7 @@ void PlotToolsTest::fullWidthBecomesAscii() {
 
     // A slot constant: its change event sees only the converted text.
     Nest n;
+    QVERIFY2(n.ok(), n.error());
     QStringList seen;
     TextBox* box = n.panel().n8txt[5];
     QObject::connect(box, &QLineEdit::textChanged, [&](const QString& t) { seen << t; });
@@ -402,6 +383,7 @@ void PlotToolsTest::fullWidthBecomesAscii() {
 
 void PlotToolsTest::fullWidthPastedAndFromInputMethod() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     TextBox* box = q.form->coef_txt[2];
     box->setFocus();
     box->selectAll();
@@ -447,6 +429,7 @@ void PlotToolsTest::coordinateText() {
 // neighbouring pixels read differently.
 void PlotToolsTest::tooltipAtDeepZoomReadsNonZero() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     q.go();
     QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
     for (int k = 0; k < 10; ++k) QTest::keyClick(q.form, Qt::Key_Plus, Qt::ControlModifier);
@@ -464,6 +447,7 @@ void PlotToolsTest::tooltipAtDeepZoomReadsNonZero() {
 // dy/dx as stored; the markers stand on both curves and go with Shift.
 void PlotToolsTest::shiftTraceShowsNearestSample() {
     Nest n;  // nestplot: the derivative is the program's difference quotient
+    QVERIFY2(n.ok(), n.error());
     n.go();
     QCoreApplication::processEvents();
     const SampleStore& s = n.graph().samples;
@@ -504,6 +488,7 @@ void PlotToolsTest::shiftTraceShowsNearestSample() {
 // values, the numbers stand beside them, and Ctrl+G takes everything away.
 void PlotToolsTest::gridNumbersOnTheirPixels() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     q.go();
     QTest::mouseClick(q.graph().Picture1, Qt::LeftButton, {}, QPoint(260, 180));  // centre (0.3, 0.1)
     wheel(q.graph().Picture1, {200, 200}, 120);                                   // zoom 2 about it
@@ -596,6 +581,7 @@ void PlotToolsTest::svgMatchesPng() {
         n = std::make_unique<Nest>();
     else
         q = std::make_unique<Quint>();
+    QVERIFY2(nest ? n->ok() : q->ok(), nest ? n->error() : q->error());
     GraphView& g = nest ? n->graph() : q->graph();
     if (nest) {
         n->form->linechk->setChecked(true);
@@ -647,6 +633,7 @@ void PlotToolsTest::svgMatchesPng() {
 // The format follows the name's extension; the dialog's SVG filter adds it.
 void PlotToolsTest::saveFormatFollowsName() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     q.go();
     QTemporaryDir dir;
     QString chosen;

@@ -4,9 +4,9 @@
 #include "fonts.h"
 #include "number_text.h"
 #include "polynomial.h"
+#include "program_fixture.h"
 #include "quintplot_app.h"
 #include "thumb_drag.h"
-#include "window_activation.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,19 +21,10 @@ using namespace tavolan::quint;
 
 namespace {
 
-// A fresh program per case: warnings are recorded, the end is a flag.
-struct Fixture {
-    std::unique_ptr<QuintplotApp> app = std::make_unique<QuintplotApp>();
-    QStringList warnings;
-    Form1* form = nullptr;
-    Fixture() {
-        app->set_warning_sink([this](const QString& t) { warnings << t; });
-        app->set_end_action([] {});
-        form = &app->start();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        QVERIFY(test::make_active(form));
-    }
-    QRgb pixel(int x, int y) const { return form->graph->Picture1->image().pixel(x, y) & 0xFFFFFF; }
+// A fresh program per case, its main window exposed.
+struct Fixture : testing::ProgramFixture<QuintplotApp> {
+    // Active, for the keys typed into it (also on a compositor without a seat).
+    Fixture() : ProgramFixture(testing::Shown::Active) {}
     void type_coefficient(int i, const QString& text) {
         TextBox* box = form->coef_txt[i];
         box->setFocus();
@@ -41,7 +32,6 @@ struct Fixture {
         if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
         else QTest::keyClicks(box, text);
     }
-    void click_go() { QTest::mouseClick(form->go_btn, Qt::LeftButton); }
 };
 
 const QRgb kRed = 0xFF0000, kYellow = 0xFFFF01, kGrey = 0xC0C0C0, kBlack = 0;
@@ -124,6 +114,7 @@ void QuintplotTest::coefficientCheck() {
     QFETCH(QString, after);
     QFETCH(double, value);
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.type_coefficient(3, text);
     f.form->go_btn->setFocus();  // leaving the box runs its check
     QCOMPARE(f.warnings.size(), warns ? 1 : 0);
@@ -134,6 +125,7 @@ void QuintplotTest::coefficientCheck() {
 
 void QuintplotTest::startUp() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Tavolan"));
     QCOMPARE(f.form->size(), QSize(565, 526));
     QCOMPARE(f.form->graph->Picture1->scale_width(), 400);
@@ -154,6 +146,7 @@ void QuintplotTest::startUp() {
 
 void QuintplotTest::controlTableAndFocusOrder() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     const Form1& w = *f.form;
     const GraphView& g = *w.graph;
     QCOMPARE(w.palette().color(QPalette::Window), to_qcolor(kFrameGrey));
@@ -240,7 +233,8 @@ void QuintplotTest::controlTableAndFocusOrder() {
 
 void QuintplotTest::goDrawsCubicAndDerivative() {
     Fixture f;
-    f.click_go();
+    QVERIFY2(f.ok(), f.error());
+    f.go();
     QCOMPARE(f.form->Displayequation_txt->text(), QStringLiteral(" y   = 1(x^ 3)+ 0"));
     QCOMPARE(f.form->deff_txt->text(), QStringLiteral("dy/dx= 3(x^ 2)+ 0"));
     QCOMPARE(f.form->graph->samples.sample_count, 10000);
@@ -261,13 +255,14 @@ void QuintplotTest::goDrawsCubicAndDerivative() {
 
 void QuintplotTest::goShowsFormulasFromTheirStart() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     for (int i = 0; i < 6; ++i) f.form->coef_txt[i]->setText(QStringLiteral("-99.125"));
     const std::array<TextBox*, 2> boxes = {f.form->Displayequation_txt, f.form->deff_txt};
     for (TextBox* box : boxes) {
         box->end(false);  // left showing its end, as a user may
         box->grab();
     }
-    f.click_go();
+    f.go();
     for (TextBox* box : boxes) {
         const QString text = box->text();
         QVERIFY(QFontMetrics(box->font()).horizontalAdvance(text) > box->width());
@@ -286,20 +281,36 @@ void QuintplotTest::goShowsFormulasFromTheirStart() {
 
 void QuintplotTest::draggedZoomBarWaitsForRelease() {
     Fixture f;
-    f.click_go();
+    QVERIFY2(f.ok(), f.error());
+    f.go();
     GraphView& g = *f.form->graph;
     const QImage drawn = g.Picture1->image().copy();
     QSignalSpy changes(g.zoom_vsb, &QScrollBar::valueChanged);
     QSignalSpy moves(g.zoom_vsb, &QScrollBar::sliderMoved);
+    // While the button is held, as seen then and checked here.
+    struct {
+        bool down = false;
+        qsizetype moves = 0, changes = -1;
+        int position = 0, value = -1;
+        double zoom = 0;
+        QString readout;
+    } held;
     testing::drag_thumb(g.zoom_vsb, 60, [&] {
-        QVERIFY(g.zoom_vsb->isSliderDown());
-        QVERIFY(moves.count() > 0);
-        QVERIFY(g.zoom_vsb->sliderPosition() > 0);  // the thumb went down
-        QCOMPARE(changes.count(), 0);
-        QCOMPARE(g.zoom_vsb->value(), 0);
-        QCOMPARE(g.view.zoom, 1.0);
-        QCOMPARE(g.zoom_txt->text(), QStringLiteral("1"));
+        held.down = g.zoom_vsb->isSliderDown();
+        held.moves = moves.count();
+        held.changes = changes.count();
+        held.position = g.zoom_vsb->sliderPosition();
+        held.value = g.zoom_vsb->value();
+        held.zoom = g.view.zoom;
+        held.readout = g.zoom_txt->text();
     });
+    QVERIFY(held.down);
+    QVERIFY(held.moves > 0);
+    QVERIFY(held.position > 0);  // the thumb went down
+    QCOMPARE(held.changes, 0);
+    QCOMPARE(held.value, 0);
+    QCOMPARE(held.zoom, 1.0);
+    QCOMPARE(held.readout, QStringLiteral("1"));
     // Let go: one change, to where the thumb stands.
     QCOMPARE(changes.count(), 1);
     const int value = g.zoom_vsb->value();
@@ -311,6 +322,7 @@ void QuintplotTest::draggedZoomBarWaitsForRelease() {
 
 void QuintplotTest::goWarnsHigherIndexFirst() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.form->coef_txt[1]->setText(QStringLiteral("101"));
     f.form->coef_txt[4]->setText(QStringLiteral("-200"));
     f.form->go_btn_click();
@@ -323,10 +335,11 @@ void QuintplotTest::goWarnsHigherIndexFirst() {
 
 void QuintplotTest::goTwiceIsTheSame() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     f.form->graph->zoom_vsb->setValue(2);
-    f.click_go();
+    f.go();
     const QImage first = f.form->graph->Picture1->image().copy();
-    f.click_go();
+    f.go();
     QCOMPARE(f.form->graph->Picture1->image(), first);
     QCOMPARE(f.form->graph->view.zoom, 4.0);
     QCOMPARE(f.form->graph->zoom_txt->text(), QStringLiteral("4"));
@@ -334,6 +347,7 @@ void QuintplotTest::goTwiceIsTheSame() {
 
 void QuintplotTest::clickBeforeAnyCheckDrawsOnlyFrame() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     QTest::mouseClick(f.form->graph->Picture1, Qt::LeftButton, {}, QPoint(200, 200));
     const QImage& img = f.form->graph->Picture1->image();
     int coloured = 0;
@@ -348,7 +362,8 @@ void QuintplotTest::clickBeforeAnyCheckDrawsOnlyFrame() {
 
 void QuintplotTest::clickPansAndZoomBarScales() {
     Fixture f;
-    f.click_go();
+    QVERIFY2(f.ok(), f.error());
+    f.go();
     QTest::mouseClick(f.form->graph->Picture1, Qt::RightButton, {}, QPoint(300, 100));
     QCOMPARE(f.form->graph->centralx_txt->text(), QStringLiteral("0.5"));
     QCOMPARE(f.form->graph->centraly_txt->text(), QStringLiteral("0.5"));
@@ -371,7 +386,8 @@ void QuintplotTest::clickPansAndZoomBarScales() {
 
 void QuintplotTest::originOutsideRemovesBothAxes() {
     Fixture f;
-    f.click_go();
+    QVERIFY2(f.ok(), f.error());
+    f.go();
     // Origin x: 200 + 200 - 399 = 1, then again: 1 + 200 - 399 = -198, then -397.
     for (int i = 0; i < 3; ++i) QTest::mouseClick(f.form->graph->Picture1, Qt::LeftButton, {}, QPoint(399, 200));
     QVERIFY(f.form->graph->view.origin_x < -200);
@@ -381,6 +397,7 @@ void QuintplotTest::originOutsideRemovesBothAxes() {
 
 void QuintplotTest::exitEndsProgram() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     QTest::mouseClick(f.form->exit_btn, Qt::LeftButton);
     QVERIFY(!f.app->form1.is_loaded());
     QVERIFY(f.app->ended());
@@ -392,15 +409,17 @@ void QuintplotTest::realMessageBox() {
     Form1& form = app->start();
     form.coef_txt[0]->setText(QStringLiteral("500"));
     QString seen;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        seen = box->text();
-        QCOMPARE(box->icon(), QMessageBox::Warning);
-        box->accept();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = box->text();
+            icon = box->icon();
+            box->accept();
+        }
     });
     form.coef_txt_lostfocus(0);
-    QCOMPARE(seen, QStringLiteral(" 0乗項の係数の値は-100から100までです。"));
+    QCOMPARE(seen, QStringLiteral(" 0乗項の係数の値は-100から100までです。"));  // a box was open
+    QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(form.coef_txt[0]->text(), QStringLiteral("0"));
 }
 
@@ -410,7 +429,7 @@ colortune_form& open_tuner(Fixture& f) {
     QTest::mouseClick(f.form->color_btn, Qt::LeftButton);
     colortune_form* t = f.app->tuner.peek();
     if (!t || !t->isVisible() || t->parentWidget()) qFatal("the tuner did not open as its own window");
-    if (!test::make_active(t)) qFatal("the tuner did not become the active window");
+    if (!testing::activate(t)) qFatal("the tuner did not become the active window");
     return *t;
 }
 
@@ -425,7 +444,8 @@ void mix(colortune_form& t) {
 
 void QuintplotTest::tunerBackgroundClearsSurface() {
     Fixture f;
-    f.click_go();
+    QVERIFY2(f.ok(), f.error());
+    f.go();
     colortune_form& t = open_tuner(f);
     mix(t);
     t.List1->write_index(2);
@@ -438,19 +458,21 @@ void QuintplotTest::tunerBackgroundClearsSurface() {
 
 void QuintplotTest::tunerCurveColourShowsAtNextGo() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     colortune_form& t = open_tuner(f);
     mix(t);
     t.List1->write_index(0);
     QTest::mouseClick(t.go_btn, Qt::LeftButton);
     QCOMPARE(f.form->functioncurve_color, float(0x0100FF));
     QCOMPARE(f.pixel(301, 175), kBlack);  // nothing is drawn by the apply
-    f.click_go();
+    f.go();
     QCOMPARE(f.pixel(301, 175), 0xFF0001u);
     QCOMPARE(f.pixel(300, 49), kYellow);  // the derivative keeps its colour
 }
 
 void QuintplotTest::tunerFontReachesBothFormulaBoxes() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     colortune_form& t = open_tuner(f);
     t.fontsize_txt->setText(QStringLiteral("20.6"));
     t.List1->write_index(3);
@@ -463,6 +485,7 @@ void QuintplotTest::tunerFontReachesBothFormulaBoxes() {
 
 void QuintplotTest::exitLeavesTunerOpen() {
     Fixture f;
+    QVERIFY2(f.ok(), f.error());
     colortune_form& t = open_tuner(f);
     QTest::mouseClick(f.form->exit_btn, Qt::LeftButton);
     QVERIFY(!f.app->form1.is_loaded());
@@ -474,7 +497,7 @@ void QuintplotTest::exitLeavesTunerOpen() {
         t.go_btn_click();
     }
     QVERIFY(!f.app->form1.is_loaded());
-    QVERIFY(test::make_active(&t));
+    QVERIFY(testing::activate(&t));
     QTest::keyClick(t.List1, Qt::Key_Escape);
     QVERIFY(!f.app->tuner.is_loaded());
     QVERIFY(f.app->ended());

@@ -2,6 +2,7 @@
 #include "layout_rescale.h"
 #include "number_text.h"
 #include "nestplot_app.h"
+#include "program_fixture.h"
 #include "quintplot_app.h"
 
 #include <QDir>
@@ -16,11 +17,11 @@ using namespace tavolan;
 namespace {
 
 // Resizes the window so that its outer size becomes the given one, whatever
-// frame the platform adds.
-void set_outer_size(Window& w, QSize outer) {
+// frame the platform adds; false if it never does.
+bool set_outer_size(Window& w, QSize outer) {
     const QSize frame = w.outer_size() - w.size();
     w.resize(outer - frame);
-    QTRY_COMPARE(w.outer_size(), outer);
+    return QTest::qWaitFor([&] { return w.outer_size() == outer; });
 }
 
 std::vector<QRect> geometries(QWidget& w) {
@@ -42,16 +43,7 @@ void background_click(Window& w) {
     w.form_click();
 }
 
-struct Quint {
-    std::unique_ptr<quint::QuintplotApp> app = std::make_unique<quint::QuintplotApp>();
-    quint::Form1* form;
-    Quint() {
-        app->set_end_action([] {});
-        form = &app->start();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-    }
-    QRgb pixel(int x, int y) const { return form->graph->Picture1->image().pixel(x, y) & 0xFFFFFF; }
-};
+using Quint = testing::ProgramFixture<quint::QuintplotApp>;
 
 }  // namespace
 
@@ -72,10 +64,11 @@ private slots:
 
 void RescaleTest::labelClickIsNoBackgroundClick() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     QTest::mouseClick(q.form->go_btn, Qt::LeftButton);
     QTest::mouseClick(q.form->graph->Picture1, Qt::LeftButton, {}, QPoint(300, 100));
     const QSize outer = q.form->outer_size();
-    set_outer_size(*q.form, outer + QSize(60, 40));  // a rescale would be seen too
+    QVERIFY(set_outer_size(*q.form, outer + QSize(60, 40)));  // a rescale would be seen too
     const QImage picture = q.form->graph->Picture1->image();
     const auto places = geometries(*q.form);
     QList<QLabel*> labels{q.form->title_lbl, q.form->graph->zoom_lbl, q.form->graph->centralx_lbl,
@@ -92,8 +85,9 @@ void RescaleTest::labelClickIsNoBackgroundClick() {
 
 void RescaleTest::pressReleasedElsewhereIsNoClick() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     const auto places = geometries(*q.form);
-    set_outer_size(*q.form, q.form->outer_size() * 2);
+    QVERIFY(set_outer_size(*q.form, q.form->outer_size() * 2));
     const QPoint background(404, 300);
     QVERIFY(!q.form->childAt(background));
     // Released over a control, then outside the window: no click either time.
@@ -111,6 +105,7 @@ void RescaleTest::pressReleasedElsewhereIsNoClick() {
 
 void RescaleTest::doubleClickRescalesOnce() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     QTest::mouseClick(q.form->go_btn, Qt::LeftButton);
     const QPoint background(404, 300);
     Surface* surface = q.form->graph->Picture1;
@@ -141,6 +136,7 @@ void RescaleTest::scaledRectRounding() {
 
 void RescaleTest::clickWithoutResizeMovesNothing() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     QTest::mouseClick(q.form->go_btn, Qt::LeftButton);
     const auto before = geometries(*q.form);
     q.form->graph->view.origin_x = 123;  // the click puts the origin back at the centre
@@ -153,6 +149,7 @@ void RescaleTest::clickWithoutResizeMovesNothing() {
 
 void RescaleTest::panThenClick() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     QTest::mouseClick(q.form->go_btn, Qt::LeftButton);
     QTest::mouseClick(q.form->graph->Picture1, Qt::LeftButton, {}, QPoint(300, 100));
     QCOMPARE(q.pixel(100, 10), 0xC0C0C0u);
@@ -170,8 +167,9 @@ void RescaleTest::panThenClick() {
 
 void RescaleTest::doublingWidthDoublesHorizontalScale() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     const QSize outer = q.form->outer_size();
-    set_outer_size(*q.form, QSize(outer.width() * 2, outer.height()));
+    QVERIFY(set_outer_size(*q.form, QSize(outer.width() * 2, outer.height())));
     background_click(*q.form);
     QCOMPARE(q.form->graph->W(), 800.0);
     QCOMPARE(q.form->graph->H(), 400.0);
@@ -188,57 +186,52 @@ void RescaleTest::doublingWidthDoublesHorizontalScale() {
 
 void RescaleTest::shrinkThenRestore() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     const auto before = geometries(*q.form);
     const QSize outer = q.form->outer_size();
-    set_outer_size(*q.form, QSize(outer.width() * 2 / 3, outer.height() * 3 / 5));
+    QVERIFY(set_outer_size(*q.form, QSize(outer.width() * 2 / 3, outer.height() * 3 / 5)));
     background_click(*q.form);
     QVERIFY(geometries(*q.form) != before);
-    set_outer_size(*q.form, outer);
+    QVERIFY(set_outer_size(*q.form, outer));
     background_click(*q.form);
     QCOMPARE(geometries(*q.form), before);
 }
 
 void RescaleTest::randomSequenceKeepsControls() {
     Quint q;
+    QVERIFY2(q.ok(), q.error());
     QRandomGenerator rng(20261222);
     const QSize outer = q.form->outer_size();
     for (int i = 0; i < 60; ++i) {
         const QSize next(rng.bounded(120, 1600), rng.bounded(100, 1200));
-        set_outer_size(*q.form, next);
+        QVERIFY(set_outer_size(*q.form, next));
         // The click lands wherever the background is now: the window's corner.
         q.form->form_click();
         for (QWidget* c : q.form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             QVERIFY2(c->width() >= 1 && c->height() >= 1, qPrintable(c->objectName()));
     }
-    set_outer_size(*q.form, outer);
+    QVERIFY(set_outer_size(*q.form, outer));
     q.form->form_click();
     QCOMPARE(q.form->go_btn->geometry(), QRect(504, 224, 33, 233));
     QCOMPARE(q.form->graph->Picture1->geometry(), QRect(0, 0, 400, 400));
 }
 
 void RescaleTest::nestplotRescales() {
-    QTemporaryDir dir;
-    const QString old = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    {
-        auto app = std::make_unique<nest::NestplotApp>();
-        app->set_end_action([] {});
-        nest::Form1& form = app->start();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.go_btn_click();
-        const auto before = geometries(form);
-        const QSize outer = form.outer_size();
-        set_outer_size(form, QSize(outer.width() * 3 / 2, outer.height() * 3 / 2));
-        background_click(form);
-        QCOMPARE(form.graph->Picture1->geometry().size(), QSize(600, 600));
-        QCOMPARE(form.graph->Picture1->image().size(), QSize(600, 600));
-        // The whole surface is drawable: the y axis reaches the bottom row.
-        QCOMPARE(form.graph->Picture1->image().pixel(300, 599) & 0xFFFFFF, 0xC0C0C0u);
-        set_outer_size(form, outer);
-        background_click(form);
-        QCOMPARE(geometries(form), before);
-    }
-    QDir::setCurrent(old);
+    testing::ProgramFixture<nest::NestplotApp> f;
+    QVERIFY2(f.ok(), f.error());
+    nest::Form1& form = *f.form;
+    form.go_btn_click();
+    const auto before = geometries(form);
+    const QSize outer = form.outer_size();
+    QVERIFY(set_outer_size(form, QSize(outer.width() * 3 / 2, outer.height() * 3 / 2)));
+    background_click(form);
+    QCOMPARE(form.graph->Picture1->geometry().size(), QSize(600, 600));
+    QCOMPARE(form.graph->Picture1->image().size(), QSize(600, 600));
+    // The whole surface is drawable: the y axis reaches the bottom row.
+    QCOMPARE(form.graph->Picture1->image().pixel(300, 599) & 0xFFFFFF, 0xC0C0C0u);
+    QVERIFY(set_outer_size(form, outer));
+    background_click(form);
+    QCOMPARE(geometries(form), before);
 }
 
 QTEST_MAIN(RescaleTest)

@@ -3,823 +3,23 @@
 // hostile typed texts, tuner applies, background clicks, resizes, window
 // closes and reopens) and after every event the program must still hold
 // together. A failure names its seed and event index; TAVOLAN_STORM_SEED=n
-// repeats one seed, TAVOLAN_STORM_EVENTS=n sets the events per seed.
-#include "colortune_form.h"
-#include "number_text.h"
-#include "quintplot_app.h"
-#ifdef TAVOLAN_HAVE_NESTPLOT
+// repeats one seed, TAVOLAN_STORM_EVENTS=n sets the events per seed. The
+// engine is storm_engine.h, the programs' drivers storm_drivers.h.
 #include "nestplot_app.h"
-#endif
+#include "program_fixture.h"
+#include "storm_drivers.h"
+#include "storm_engine.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QPlainTextEdit>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <algorithm>
-#include <csignal>
-#include <cmath>
-#include <cstring>
 #include <limits>
-#include <memory>
-#include <random>
-#include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 using namespace tavolan;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDefaultEvents = 400;  // the sanitizers make every event many times slower
-#else
-constexpr int kDefaultEvents = 2500;
-#endif
-
-int events_per_seed() {
-    const int n = qEnvironmentVariableIntValue("TAVOLAN_STORM_EVENTS");
-    return n > 0 ? n : kDefaultEvents;
-}
-
-// What is going on, kept ready for a crash: a fatal signal (or the sanitizer's
-// death callback) writes it out, so a crashing seed still names itself.
-char g_where[256] = "storm not started";
-
-void print_where() {
-    const char head[] = "\n*** storm crashed at ";
-    [[maybe_unused]] ssize_t n = ::write(2, head, sizeof head - 1);
-    n = ::write(2, g_where, std::strlen(g_where));
-    n = ::write(2, "\n", 1);
-}
-
-void on_fatal_signal(int sig) {
-    print_where();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-void install_crash_report() {
-    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) std::signal(sig, on_fatal_signal);
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_set_death_callback(print_where);
-#endif
-}
-
-const QStringList& hostile_texts() {
-    static const QStringList texts = {
-        QString(),
-        QStringLiteral("abc"),
-        QStringLiteral("1e999"),
-        QStringLiteral("-1e999"),
-        QStringLiteral("nan"),
-        QStringLiteral("inf"),
-        QString(10000, QLatin1Char('9')),
-        QStringLiteral("&HFFFF"),
-        QStringLiteral("&H10000"),
-        QString(QChar(0)),
-        QStringLiteral("1") + QChar(0) + QStringLiteral("2"),
-        QStringLiteral("日本語"),
-        QStringLiteral("１２"),
-        QStringLiteral("😀"),
-        QStringLiteral("-0"),
-        QStringLiteral("100"),
-        QStringLiteral("-100"),
-        QStringLiteral("100.0000001"),
-        QStringLiteral(" 2xyz"),
-        QStringLiteral("0.5"),
-        QStringLiteral("1"),
-        QStringLiteral("2."),
-        QStringLiteral("1e308"),
-        QStringLiteral("4.9e-324"),
-        QStringLiteral("00FF00"),
-        QStringLiteral("FF8000"),
-        QStringLiteral("1000000"),
-        QStringLiteral("49"),
-        QStringLiteral("8.5"),
-        QStringLiteral("0.4"),
-        QStringLiteral("48.5"),
-        QStringLiteral("\t"),
-        QStringLiteral("1,5"),
-        QStringLiteral("=mainfunctioncolor=\r\n"),
-    };
-    return texts;
-}
-
-// Texts that key clicks can type; the rest is pasted.
-bool is_plain_ascii(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-}
-
-// A readout as the programs write it: format_number's plain or exponent form.
-bool reads_as_number(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?(E[+-][0-9]+)?$"));
-    return number.match(text).hasMatch() && std::isfinite(parse_number(text));
-}
-
-// One program under the storm, as the engine sees it.
-class Driver {
-public:
-    virtual ~Driver() = default;
-    virtual const char* name() const = 0;
-    // A fresh program object, started as the program starts.
-    virtual void start() = 0;
-    virtual bool ended() const = 0;
-    // Before every event: hooks the counters below to windows loaded since.
-    virtual void arm() = 0;
-    // The program's windows that are loaded and shown, main window first.
-    virtual std::vector<QWidget*> windows() const = 0;
-    virtual QWidget* main_window() const = 0;
-    virtual QWidget* surface() const = 0;
-    // Actions of this program's own: open the tuner and apply, and the like.
-    virtual QString special(std::mt19937& rng) = 0;
-    // Controls that end the program: a random click picks them less often, so
-    // that a storm spends its events on a running program.
-    virtual bool ends_program(const QWidget* control) const = 0;
-    // The invariants; an empty text when they hold. drew: the event ran a Go
-    // or a pan; went: it ran a Go.
-    virtual QString check(bool drew, bool went) = 0;
-    // Counts Go clicks and pans, whatever raised them.
-    int draws = 0;
-    int gos = 0;
-    QStringList warnings;
-};
-
-class Storm {
-public:
-    Storm(Driver& d, quint32 seed) : d_(d), seed_(seed), rng_(seed) {}
-
-    // Runs the events; returns the first broken invariant with its place.
-    QString run(int events) {
-        d_.start();
-        for (index_ = 0; index_ < events; ++index_) {
-            if (d_.ended()) {
-                d_.start();
-                ++restarts_;
-                if (qEnvironmentVariableIsSet("TAVOLAN_STORM_TRACE")) qInfo("restart after %s", qPrintable(recent_.last()));
-                note(QStringLiteral("restart"));
-            }
-            activate_some_window();
-            d_.arm();
-            const int draws_before = d_.draws;
-            const int gos_before = d_.gos;
-            const int warnings_before = int(d_.warnings.size());
-            const QString action = step();
-            const bool settled = settle();
-            note(action);
-            if (trace_) qInfo("%d: %s", index_, qPrintable(action));
-            QString fault = settled ? QString() : QStringLiteral("a button stayed pressed");
-            if (fault.isEmpty()) fault = d_.check(d_.draws > draws_before && !d_.ended(), d_.gos > gos_before && !d_.ended());
-            if (fault.isEmpty() && QApplication::activeModalWidget())
-                fault = QStringLiteral("a modal window is open: message boxes must go through the seam");
-            if (fault.isEmpty()) fault = check_warnings(warnings_before);
-            if (!fault.isEmpty())
-                return QStringLiteral("%1 seed %2 event %3 (%4): %5\nlast actions: %6")
-                    .arg(QLatin1String(d_.name()))
-                    .arg(seed_)
-                    .arg(index_)
-                    .arg(action, fault, recent_.join(QStringLiteral(" | ")));
-        }
-        qInfo("%s seed %u: %d events, %d Go, %d pans, %d warnings, %d restarts", d_.name(), seed_, events, d_.gos,
-              d_.draws - d_.gos, int(d_.warnings.size()), restarts_);
-        return {};
-    }
-
-private:
-    // Lets the event run out before the next one, as a user's pace would: a
-    // button pressed by its access key clicks on a timer, so wait for it
-    // (which also keeps a seed's run the same every time); windows unload
-    // themselves with a deferred delete, which the event loop runs between
-    // two user events.
-    static bool settle() {
-        auto buttons_up = [] {
-            const QWidgetList all = QApplication::allWidgets();
-            return std::none_of(all.begin(), all.end(), [](QWidget* w) {
-                const auto* b = qobject_cast<QAbstractButton*>(w);
-                return b && b->isDown();
-            });
-        };
-        QCoreApplication::processEvents();
-        const bool up = buttons_up() || QTest::qWaitFor(buttons_up, 2000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        return up;
-    }
-
-    int pick(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    bool chance(int percent) { return pick(100) < percent; }
-
-    void note(const QString& action) {
-        recent_ << action;
-        if (recent_.size() > 8) recent_.removeFirst();
-    }
-
-    void set_where(const QString& action) {
-        std::snprintf(g_where, sizeof g_where, "%s seed %u event %d: %s", d_.name(), seed_, index_,
-                      action.left(120).toUtf8().constData());
-    }
-
-    // The user brings one of the windows to the front now and then, as they
-    // would by clicking its title.
-    void activate_some_window() {
-        const std::vector<QWidget*> ws = d_.windows();
-        if (ws.empty()) return;
-        QWidget* w = QApplication::activeWindow();
-        if (!w || !w->isVisible() || chance(15)) w = ws[pick(int(ws.size()))];
-        if (w != QApplication::activeWindow()) {
-            w->activateWindow();
-            QApplication::setActiveWindow(w);
-        }
-    }
-
-    std::vector<QWidget*> controls(QWidget* window) const {
-        std::vector<QWidget*> out;
-        for (QWidget* c : window->findChildren<QWidget*>())
-            if (c->isVisible() && c->isEnabled() && !c->rect().isEmpty()) out.push_back(c);
-        return out;
-    }
-
-    QWidget* any_control() {
-        const std::vector<QWidget*> ws = d_.windows();
-        if (ws.empty()) return nullptr;
-        const std::vector<QWidget*> cs = controls(ws[pick(int(ws.size()))]);
-        if (cs.empty()) return nullptr;
-        QWidget* c = cs[pick(int(cs.size()))];
-        if (d_.ends_program(c) && !chance(20)) c = cs[pick(int(cs.size()))];
-        return c;
-    }
-
-    QPoint point_in(const QWidget* w) { return {pick(w->width()), pick(w->height())}; }
-
-    static QString describe(const QWidget* w) {
-        const QString name = w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
-        const QWidget* top = w->window();
-        return name + QStringLiteral(" in ") + top->windowTitle();
-    }
-
-    QString step() {
-        const int roll = pick(100);
-        if (roll < 30) return click_control();
-        if (roll < 42) return click_surface();
-        if (roll < 62) return press_key();
-        if (roll < 77) return type_text();
-        if (roll < 82) return background_click(false);
-        if (roll < 84) return background_click(true);
-        if (roll < 85) return close_window();
-        set_where(QStringLiteral("special"));
-        return d_.special(rng_);
-    }
-
-    QString click_control() {
-        QWidget* c = any_control();
-        if (!c) return QStringLiteral("no control");
-        const QPoint at = point_in(c);
-        const Qt::MouseButton button = chance(85) ? Qt::LeftButton : Qt::RightButton;
-        const QString action = QStringLiteral("click %1 at %2,%3").arg(describe(c)).arg(at.x()).arg(at.y());
-        set_where(action);
-        QTest::mouseClick(c, button, {}, at);
-        return action;
-    }
-
-    QString click_surface() {
-        QWidget* s = d_.surface();
-        if (!s || !s->isVisible()) return click_control();
-        // Edges and corners as well as the inside.
-        QPoint at = point_in(s);
-        if (chance(20)) at = {chance(50) ? 0 : s->width() - 1, chance(50) ? 0 : s->height() - 1};
-        const QString action = QStringLiteral("click surface at %1,%2").arg(at.x()).arg(at.y());
-        set_where(action);
-        QTest::mouseClick(s, chance(80) ? Qt::LeftButton : Qt::RightButton, {}, at);
-        return action;
-    }
-
-    QString press_key() {
-        static const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,    Qt::Key_Down,
-                                       Qt::Key_Escape, Qt::Key_Return,   Qt::Key_Enter, Qt::Key_Tab,
-                                       Qt::Key_Space,  Qt::Key_PageUp,   Qt::Key_PageDown, Qt::Key_Home,
-                                       Qt::Key_End,    Qt::Key_Delete,   Qt::Key_Backspace, Qt::Key_A,
-                                       Qt::Key_5,      Qt::Key_Period,   Qt::Key_Minus, Qt::Key_E};
-        static const Qt::Key mnemonics[] = {Qt::Key_G, Qt::Key_X, Qt::Key_C, Qt::Key_F, Qt::Key_L, Qt::Key_Q};
-        QWidget* target = QApplication::focusWidget();
-        if (!target || !target->isVisible() || chance(30)) target = any_control();
-        if (!target) return QStringLiteral("no control for a key");
-        Qt::Key key = keys[pick(int(std::size(keys)))];
-        Qt::KeyboardModifiers mods;
-        if (chance(5)) {
-            key = mnemonics[pick(int(std::size(mnemonics)))];
-            mods = Qt::AltModifier;
-        } else if (chance(10)) {
-            mods = chance(50) ? Qt::ShiftModifier : Qt::ControlModifier;
-        }
-        const QString action = QStringLiteral("key %1 mods %2 on %3")
-                                   .arg(QKeySequence(key).toString())
-                                   .arg(int(mods))
-                                   .arg(describe(target));
-        set_where(action);
-        QTest::keyClick(target, key, mods);
-        return action;
-    }
-
-    QString type_text() {
-        std::vector<QWidget*> boxes;
-        for (QWidget* w : d_.windows())
-            for (QWidget* c : controls(w))
-                if (qobject_cast<QLineEdit*>(c) || qobject_cast<QPlainTextEdit*>(c)) boxes.push_back(c);
-        if (boxes.empty()) return press_key();
-        QWidget* box = boxes[pick(int(boxes.size()))];
-        const QString text = hostile_texts()[pick(int(hostile_texts().size()))];
-        const QString action = QStringLiteral("type %1 chars (%2) into %3")
-                                   .arg(text.size())
-                                   .arg(text.left(12).toHtmlEscaped())
-                                   .arg(describe(box));
-        set_where(action);
-        // Into the box as the user would: a click, maybe select all, then the
-        // keys, or a paste for the long and unprintable texts.
-        QTest::mouseClick(box, Qt::LeftButton, {}, point_in(box));
-        if (!box->isVisible()) return action;  // the click's handlers may have closed its window
-        if (chance(70)) QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) {
-            QTest::keyClick(box, Qt::Key_Delete);
-        } else if (text.size() > 16 || !is_plain_ascii(text)) {
-            QGuiApplication::clipboard()->setText(text);
-            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            QTest::keyClicks(box, text);
-        }
-        // Often the user moves on, which makes the box lose the focus.
-        if (chance(60) && box->isVisible()) QTest::keyClick(box, Qt::Key_Tab);
-        return action;
-    }
-
-    // A click on the main window's own background; with resize, the window
-    // first gets a new size, as a user dragging its border would give it.
-    QString background_click(bool resize) {
-        QWidget* m = d_.main_window();
-        const std::vector<QWidget*> ws = d_.windows();
-        if (!resize && !ws.empty() && chance(30)) m = ws[pick(int(ws.size()))];
-        if (!m || !m->isVisible()) return click_control();
-        if (resize) {
-            const QSize size(150 + pick(1000), 150 + pick(800));
-            m->resize(size);
-        }
-        for (int tries = 0; tries < 20; ++tries) {
-            const QPoint at = point_in(m);
-            if (m->childAt(at)) continue;
-            const QString action = QStringLiteral("%1background click on %6 at %2,%3 (window %4x%5)")
-                                       .arg(resize ? QStringLiteral("resize and ") : QString())
-                                       .arg(at.x())
-                                       .arg(at.y())
-                                       .arg(m->width())
-                                       .arg(m->height())
-                                       .arg(m->windowTitle());
-            set_where(action);
-            QTest::mouseClick(m, Qt::LeftButton, {}, at);
-            return action;
-        }
-        return QStringLiteral("no background to click");
-    }
-
-    QString close_window() {
-        const std::vector<QWidget*> ws = d_.windows();
-        if (ws.empty()) return QStringLiteral("no window to close");
-        // The main window closes least often: it ends quintplot.
-        QWidget* w = ws[chance(10) ? 0 : pick(int(ws.size()))];
-        const QString action = QStringLiteral("close box of ") + w->windowTitle();
-        set_where(action);
-        w->close();
-        return action;
-    }
-
-    QString check_warnings(int before) {
-        for (int i = before; i < d_.warnings.size(); ++i)
-            if (!allowed_warning(d_.warnings[i])) return QStringLiteral("unexpected warning ") + d_.warnings[i];
-        return {};
-    }
-
-    static bool allowed_warning(const QString& w) {
-        static const QRegularExpression coef(QStringLiteral("^ [0-5]乗項の係数の値は-100から100までです。$"));
-        static const QStringList fixed = {
-            QStringLiteral("不適切な値です。"),
-            QStringLiteral("不適切な値です。９から４８ポイントまでが許可されています。"),
-            QStringLiteral("対数の底に１は使えません。"),
-            QStringLiteral("この関数の定数は整数以外は使えません。"),
-            QStringLiteral("設定ファイルを保存できませんでした。"),
-        };
-        return fixed.contains(w) || coef.match(w).hasMatch();
-    }
-
-    Driver& d_;
-    quint32 seed_;
-    std::mt19937 rng_;
-    int index_ = 0;
-    int restarts_ = 0;
-    QStringList recent_;
-    const bool trace_ = qEnvironmentVariableIsSet("TAVOLAN_STORM_TRACE");
-};
-
-int pick(std::mt19937& rng, int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-
-// The tuner's own storm, shared by both programs: a target, maybe a colour or
-// size, then apply; or a close and a reopen through the main window's button.
-QString tuner_special(std::mt19937& rng, colortune_form* t, QPushButton* color_btn) {
-    if (!t || !t->isVisible()) {
-        if (!color_btn || !color_btn->isVisible()) return QStringLiteral("no tuner button");
-        QTest::mouseClick(color_btn, Qt::LeftButton);
-        return QStringLiteral("open tuner");
-    }
-    switch (pick(rng, 6)) {
-    case 0: {
-        const int row = pick(rng, 5) - 1;  // -1: none selected
-        if (row >= 0) {
-            t->List1->scrollToItem(t->List1->item(row));
-            QTest::mouseClick(t->List1->viewport(), Qt::LeftButton, {},
-                              t->List1->visualItemRect(t->List1->item(row)).center());
-        }
-        QTest::mouseClick(t->go_btn, Qt::LeftButton);
-        return QStringLiteral("tuner apply to %1").arg(row);
-    }
-    case 1: {
-        ScrollBar* bars[] = {t->blue_hbar, t->green_hbar, t->red_hbar, t->fontsize_hbar};
-        ScrollBar* bar = bars[pick(rng, 4)];
-        // Drag the thumb somewhere along the bar.
-        const int y = bar->height() / 2;
-        const QPoint from(bar->width() / 2, y), to(pick(rng, bar->width()), y);
-        QTest::mousePress(bar, Qt::LeftButton, {}, from);
-        QTest::mouseMove(bar, to);
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
-        return QStringLiteral("drag tuner bar");
-    }
-    case 2:
-        QTest::keyClick(t, Qt::Key_Escape);
-        return QStringLiteral("Escape on tuner");
-    case 3:
-        QTest::mouseClick(t->cancel_btn, Qt::LeftButton);
-        return QStringLiteral("tuner cancel");
-    default: {
-        ScrollBar* bars[] = {t->blue_hbar, t->green_hbar, t->red_hbar, t->fontsize_hbar};
-        ScrollBar* bar = bars[pick(rng, 4)];
-        bar->setFocus();
-        const Qt::Key key = pick(rng, 2) ? Qt::Key_Left : Qt::Key_Right;
-        for (int i = pick(rng, 20); i >= 0; --i) QTest::keyClick(bar, key);
-        return QStringLiteral("arrows on tuner bar");
-    }
-    }
-}
-
-// Invariants of the graph view that both programs share. counts: the sample
-// counts a pass can leave; after a draw the count must be the current one.
-QString check_graph(const GraphView& g, bool drew, bool went, int current_count, std::initializer_list<int> counts) {
-    const int bar = g.zoom_vsb->value();
-    if (bar < -10 || bar > 10) return QStringLiteral("zoom bar at %1").arg(bar);
-    if (g.view.zoom != std::ldexp(1.0, bar))
-        return QStringLiteral("zoom %1 is not 2^%2").arg(g.view.zoom).arg(bar);
-    const QImage& img = g.Picture1->image();
-    if (img.width() != g.Picture1->scale_width() || img.height() != g.Picture1->scale_height())
-        return QStringLiteral("surface image %1x%2 for a %3x%4 surface")
-            .arg(img.width())
-            .arg(img.height())
-            .arg(g.Picture1->scale_width())
-            .arg(g.Picture1->scale_height());
-    const int n = g.samples.sample_count;
-    if (n != 0 && std::find(counts.begin(), counts.end(), n) == counts.end())
-        return QStringLiteral("sample count %1").arg(n);
-    if (drew) {
-        // A pan writes the centre readouts, Go all three.
-        for (const TextBox* t : {g.centralx_txt, g.centraly_txt})
-            if (!reads_as_number(t->text())) return QStringLiteral("readout \"%1\" after a draw").arg(t->text());
-        if (went && !reads_as_number(g.zoom_txt->text()))
-            return QStringLiteral("zoom readout \"%1\" after Go").arg(g.zoom_txt->text());
-        if (n != current_count) return QStringLiteral("%1 samples after a draw").arg(n);
-    }
-    return {};
-}
-
-QString check_colour(float value, const char* what) {
-    if (!(value >= 0 && value <= float(kMaxColour) && value == std::floor(value)))
-        return QStringLiteral("%1 holds %2").arg(QLatin1String(what)).arg(double(value));
-    return {};
-}
-
-// ---- quintplot ---------------------------------------------------------------
-
-class QuintDriver final : public Driver {
-public:
-    const char* name() const override { return "quintplot"; }
-
-    void start() override {
-        app_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app_ = std::make_unique<quint::QuintplotApp>();
-        app_->set_warning_sink([this](const QString& t) { warnings << t; });
-        app_->set_end_action([] {});
-        app_->start();
-    }
-    void arm() override {
-        quint::Form1* f = app_->form1.peek();
-        if (!f || f == armed_) return;
-        armed_ = f;
-        QObject::connect(f->go_btn, &QPushButton::clicked, f, [this] {
-            ++draws;
-            ++gos;
-        });
-        QObject::connect(f->graph->Picture1, &Surface::mouse_down, f, [this] { ++draws; });
-    }
-    bool ended() const override { return app_->ended(); }
-
-    std::vector<QWidget*> windows() const override {
-        std::vector<QWidget*> out;
-        if (QWidget* f = app_->form1.peek(); f && f->isVisible()) out.push_back(f);
-        if (QWidget* t = app_->tuner.peek(); t && t->isVisible()) out.push_back(t);
-        return out;
-    }
-    QWidget* main_window() const override { return app_->form1.peek(); }
-    QWidget* surface() const override {
-        quint::Form1* f = app_->form1.peek();
-        return f ? f->graph->Picture1 : nullptr;
-    }
-
-    QString special(std::mt19937& rng) override {
-        quint::Form1* f = app_->form1.peek();
-        if (f && f->isVisible() && pick(rng, 2) == 0) {
-            QTest::mouseClick(f->go_btn, Qt::LeftButton);
-            return QStringLiteral("Go");
-        }
-        return tuner_special(rng, app_->tuner.peek(), f ? f->color_btn : nullptr);
-    }
-    bool ends_program(const QWidget* c) const override {
-        const quint::Form1* f = app_->form1.peek();
-        return f && c == f->exit_btn;
-    }
-
-    QString check(bool drew, bool went) override {
-        if (app_->ended()) {
-            if (app_->form1.is_loaded() || app_->tuner.is_loaded()) return QStringLiteral("ended with a window loaded");
-            return {};
-        }
-        quint::Form1* f = app_->form1.peek();
-        if (!f) {
-            if (!app_->tuner.is_loaded()) return QStringLiteral("running with no window");
-            return {};
-        }
-        if (QString fault = check_graph(*f->graph, drew, went, 10000, {10000}); !fault.isEmpty()) return fault;
-        for (int i = 0; i < 6; ++i)
-            if (!(f->coefficients[i] >= -100 && f->coefficients[i] <= 100))
-                return QStringLiteral("coefficient %1 is %2").arg(i).arg(f->coefficients[i]);
-        if (went && !f->Displayequation_txt->text().startsWith(QStringLiteral(" y   =")))
-            return QStringLiteral("formula \"%1\"").arg(f->Displayequation_txt->text().left(80));
-        if (went && !f->deff_txt->text().startsWith(QStringLiteral("dy/dx=")))
-            return QStringLiteral("derivative formula \"%1\"").arg(f->deff_txt->text().left(80));
-        if (QString fault = check_colour(f->functioncurve_color, "functioncurve_color"); !fault.isEmpty()) return fault;
-        return check_colour(f->defffunctioncurve_color, "defffunctioncurve_color");
-    }
-
-    ~QuintDriver() override {
-        app_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-private:
-    QPointer<quint::Form1> armed_;
-    std::unique_ptr<quint::QuintplotApp> app_;
-};
-
-
-#ifdef TAVOLAN_HAVE_NESTPLOT
-// ---- nestplot ----------------------------------------------------------------
-
-// The settings file as the writer must leave it: three or four whole lines,
-// each ending CR LF, keys in their order, values as format_signed_number puts
-// them (no exponent, no comma, colours whole). Empty when it is.
-QString settings_fault(const QByteArray& bytes, std::vector<double>* values) {
-    static const char* const keys[] = {"mainfunctioncolor=", "defffunctioncolor=", "   graphbackcolor=",
-                                       " equationfontsize="};
-    static const QRegularExpression colour(QStringLiteral("^ [0-9]+$"));
-    static const QRegularExpression size(QStringLiteral("^ [0-9]+(\\.[0-9]{1,4})?$"));
-    if (!bytes.endsWith("\r\n")) return QStringLiteral("cut last line");
-    const QList<QByteArray> lines = bytes.left(bytes.size() - 2).split('\n');
-    if (lines.size() != 3 && lines.size() != 4) return QStringLiteral("%1 lines").arg(lines.size());
-    for (int i = 0; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (i + 1 < lines.size()) {
-            if (!line.endsWith('\r')) return QStringLiteral("line %1 without CR LF").arg(i + 1);
-            line.chop(1);
-        }
-        if (!line.startsWith(keys[i])) return QStringLiteral("line %1 has the wrong key").arg(i + 1);
-        const QString value = QString::fromLatin1(line.mid(18));
-        if (!(i < 3 ? colour : size).match(value).hasMatch())
-            return QStringLiteral("line %1 value \"%2\"").arg(i + 1).arg(value);
-        if (values) values->push_back(parse_number(value));
-    }
-    return {};
-}
-
-class NestDriver final : public Driver {
-public:
-    NestDriver() {
-        QDir::setCurrent(dir_.path());
-    }
-    ~NestDriver() override {
-        app_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QDir::setCurrent(old_dir_);
-    }
-    const char* name() const override { return "nestplot"; }
-
-    void start() override {
-        app_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app_ = std::make_unique<nest::NestplotApp>();
-        app_->set_warning_sink([this](const QString& t) { warnings << t; });
-        app_->set_end_action([] {});
-        app_->start();
-    }
-    bool ended() const override { return app_->ended(); }
-
-    void arm() override {
-        auto count_go = [this] {
-            ++draws;
-            ++gos;
-        };
-        if (nest::Form1* f = app_->form1.peek(); f && f != armed_form_) {
-            armed_form_ = f;
-            QObject::connect(f->go_btn, &QPushButton::clicked, f, count_go);
-            QObject::connect(f->graph->Picture1, &Surface::mouse_down, f, [this] { ++draws; });
-        }
-        if (nest::con_frm* c = app_->con.peek(); c && c != armed_panel_) {
-            armed_panel_ = c;
-            for (QPushButton* b : c->go_btn) QObject::connect(b, &QPushButton::clicked, c, count_go);
-        }
-        if (colortune_form* t = app_->tuner->peek(); t && t != armed_tuner_) {
-            armed_tuner_ = t;
-            QObject::connect(t->go_btn, &QPushButton::clicked, t, [this] { ++applies_; });
-        }
-        applies_before_ = applies_;
-    }
-
-    std::vector<QWidget*> windows() const override {
-        std::vector<QWidget*> out;
-        for (QWidget* w : std::initializer_list<QWidget*>{app_->form1.peek(), app_->con.peek(), app_->equ.peek(),
-                                                          app_->tuner->peek()})
-            if (w && w->isVisible()) out.push_back(w);
-        return out;
-    }
-    QWidget* main_window() const override { return app_->form1.peek(); }
-    QWidget* surface() const override {
-        nest::Form1* f = app_->form1.peek();
-        return f ? f->graph->Picture1 : nullptr;
-    }
-
-    QString special(std::mt19937& rng) override {
-        nest::Form1* f = app_->form1.peek();
-        nest::con_frm* c = app_->con.peek();
-        const int roll = pick(rng, 100);
-        if (roll < 25 && f && f->isVisible()) {
-            QTest::mouseClick(f->go_btn, Qt::LeftButton);
-            return QStringLiteral("Go");
-        }
-        if (roll < 35 && c && c->isVisible()) {
-            QTest::mouseClick(c->go_btn[size_t(pick(rng, 2))], Qt::LeftButton);
-            return QStringLiteral("panel Go");
-        }
-        if (roll < 45 && c && c->isVisible()) {
-            // A kind by mouse in one of the slot lists.
-            ListBox* list = c->f8lst[size_t(1 + pick(rng, 8))];
-            const int row = pick(rng, list->count());
-            list->scrollToItem(list->item(row));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-            return QStringLiteral("slot kind %1").arg(row);
-        }
-        if (roll < 52 && f && f->isVisible()) {
-            QTest::mouseClick(f->callequfixbtn, Qt::LeftButton);
-            return QStringLiteral("call panel");
-        }
-        if (roll < 60 && f && f->isVisible()) {
-            f->stepshsb->setFocus();
-            QTest::keyClick(f->stepshsb, pick(rng, 2) ? Qt::Key_Left : Qt::Key_Right);
-            return QStringLiteral("steps bar");
-        }
-        if (roll < 65 && f && f->isVisible()) {
-            QTest::mouseClick(f->linechk, Qt::LeftButton, {}, QPoint(4, f->linechk->height() / 2));
-            return QStringLiteral("line check box");
-        }
-        return tuner_special(rng, app_->tuner->peek(), f ? f->color_btn : nullptr);
-    }
-    bool ends_program(const QWidget* control) const override {
-        if (const nest::Form1* f = app_->form1.peek(); f && control == f->exit_btn) return true;
-        if (const nest::con_frm* c = app_->con.peek())
-            for (const QPushButton* b : c->exit_btn)
-                if (control == b) return true;
-        return false;
-    }
-
-    QString check(bool drew, bool went) override {
-        if (QString fault = check_file(); !fault.isEmpty()) return fault;
-        if (app_->ended()) {
-            if (app_->form1.is_loaded() || app_->con.is_loaded() || app_->equ.is_loaded() || app_->tuner->is_loaded())
-                return QStringLiteral("ended with windows loaded: main %1, panel %2, equation %3, tuner %4")
-                    .arg(app_->form1.is_loaded())
-                    .arg(app_->con.is_loaded())
-                    .arg(app_->equ.is_loaded())
-                    .arg(app_->tuner->is_loaded());
-            return {};
-        }
-        if (nest::Form1* f = app_->form1.peek()) {
-            const int steps = f->stepshsb->value();
-            if (steps < 2 || steps > 4) return QStringLiteral("steps bar at %1").arg(steps);
-            const int n = steps == 2 ? 100 : steps == 3 ? 1000 : 10000;
-            if (QString fault = check_graph(*f->graph, drew, went, n, {100, 1000, 10000}); !fault.isEmpty())
-                return fault;
-            if (QString fault = check_colour(f->mainfunctioncurve_color, "mainfunctioncurve_color"); !fault.isEmpty())
-                return fault;
-            if (QString fault = check_colour(f->defffunctioncurve_color, "defffunctioncurve_color"); !fault.isEmpty())
-                return fault;
-        }
-        if (nest::con_frm* c = app_->con.peek()) return check_panel(*c);
-        return {};
-    }
-
-private:
-    // The model follows the controls, and the panel's two checks hold for
-    // every slot once an edit has run them.
-    static QString check_panel(const nest::con_frm& c) {
-        for (int k = 1; k <= 8; ++k) {
-            const nest::FunctionSlot& s = c.model.slot[size_t(k)];
-            if (s.kind != c.f8lst[size_t(k)]->currentRow())
-                return QStringLiteral("slot %1 kind %2, list at %3").arg(k).arg(s.kind).arg(c.f8lst[size_t(k)]->currentRow());
-            if (QString::fromStdString(s.constant_text) != c.n8txt[size_t(k)]->text())
-                return QStringLiteral("slot %1 constant differs from its box").arg(k);
-            const double n = parse_number(s.constant_text);
-            if (s.kind == nest::kLog && n == 1) return QStringLiteral("slot %1: log to base 1 passed").arg(k);
-            if (s.kind == nest::kPower && n != std::floor(n))
-                return QStringLiteral("slot %1: x^n with n = %2 passed").arg(k).arg(n);
-        }
-        const int ops[] = {c.model.op1, c.model.op2, c.model.op4};
-        const int rows[] = {c.unilst[1]->currentRow(), c.unilst[2]->currentRow(), c.unilst[4]->currentRow()};
-        for (int i = 0; i < 3; ++i)
-            if (ops[i] != rows[i]) return QStringLiteral("operator %1 is %2, list at %3").arg(i).arg(ops[i]).arg(rows[i]);
-        return {};
-    }
-
-    // The file, if any, is whole; once there it stays; nothing else is left
-    // in the directory; right after an apply it holds what the windows hold.
-    QString check_file() {
-        const QStringList entries = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& e : entries)
-            if (e != QLatin1String("nestcnfg.txt")) return QStringLiteral("stray file ") + e;
-        QFile file(dir_.filePath(QStringLiteral("nestcnfg.txt")));
-        if (!file.exists()) {
-            if (file_seen_) return QStringLiteral("the settings file went missing");
-            return {};
-        }
-        file_seen_ = true;
-        if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("settings file unreadable");
-        std::vector<double> values;
-        if (QString fault = settings_fault(file.readAll(), &values); !fault.isEmpty())
-            return QStringLiteral("settings file: ") + fault;
-        nest::Form1* f = app_->form1.peek();
-        if (applies_ > applies_before_ && f && !app_->ended()) {
-            const double held[] = {double(colour_from_value(f->mainfunctioncurve_color)),
-                                   double(colour_from_value(f->defffunctioncurve_color)),
-                                   double(f->graph->Picture1->back_colour())};
-            for (int i = 0; i < 3; ++i)
-                if (values[size_t(i)] != held[i])
-                    return QStringLiteral("line %1 holds %2, the window %3").arg(i + 1).arg(values[size_t(i)]).arg(held[i]);
-        }
-        return {};
-    }
-
-    QTemporaryDir dir_;
-    QString old_dir_ = QDir::currentPath();
-    std::unique_ptr<nest::NestplotApp> app_;
-    QPointer<nest::Form1> armed_form_;
-    QPointer<nest::con_frm> armed_panel_;
-    QPointer<colortune_form> armed_tuner_;
-    int applies_ = 0, applies_before_ = 0;
-    bool file_seen_ = false;
-};
-#endif
-}  // namespace
-
-class StormTest : public QObject {
-    Q_OBJECT
-private slots:
-    void initTestCase();
-    void quintplot_data();
-    void quintplot();
-#ifdef TAVOLAN_HAVE_NESTPLOT
-    void nestplot_data();
-    void nestplot();
-    void delayedClickAfterExit();
-#endif
-};
-
-namespace {
 void seeds_table() {
     QTest::addColumn<quint32>("seed");
     if (const QByteArray s = qgetenv("TAVOLAN_STORM_SEED"); !s.isEmpty()) {
@@ -828,10 +28,22 @@ void seeds_table() {
     }
     for (quint32 seed : {1u, 2u, 3u}) QTest::newRow(qPrintable(QString::number(seed))) << seed;
 }
+
 }  // namespace
 
+class StormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void quintplot_data();
+    void quintplot();
+    void nestplot_data();
+    void nestplot();
+    void delayedClickAfterExit();
+};
+
 void StormTest::initTestCase() {
-    install_crash_report();
+    storm::install_crash_report();
     // Typing into a list searches its items by the letters typed within this
     // interval; one that never runs out keeps a seed's run free of timing.
     QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
@@ -846,24 +58,25 @@ void StormTest::initTestCase() {
     });
 }
 
-void StormTest::quintplot_data() { seeds_table(); }
+void StormTest::quintplot_data() {
+    seeds_table();
+}
 
 void StormTest::quintplot() {
     QFETCH(quint32, seed);
-    QuintDriver driver;
-    Storm storm(driver, seed);
-    const QString fault = storm.run(events_per_seed());
+    const auto driver = storm::quintplot_driver();
+    const QString fault = storm::run(*driver, seed, storm::events_per_seed());
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
-#ifdef TAVOLAN_HAVE_NESTPLOT
-void StormTest::nestplot_data() { seeds_table(); }
+void StormTest::nestplot_data() {
+    seeds_table();
+}
 
 void StormTest::nestplot() {
     QFETCH(quint32, seed);
-    NestDriver driver;
-    Storm storm(driver, seed);
-    const QString fault = storm.run(events_per_seed());
+    const auto driver = storm::nestplot_driver();
+    const QString fault = storm::run(*driver, seed, storm::events_per_seed());
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
@@ -873,37 +86,24 @@ void StormTest::nestplot() {
 // (waiting for its deferred delete); it must do nothing, not start the
 // program's windows again after the program ended.
 void StormTest::delayedClickAfterExit() {
-    struct InTemporaryDir {
-        QTemporaryDir dir;
-        QString old = QDir::currentPath();
-        InTemporaryDir() { QDir::setCurrent(dir.path()); }
-        ~InTemporaryDir() {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QDir::setCurrent(old);
-        }
-    } in_dir;
-    {
-        nest::NestplotApp app;
-        app.set_warning_sink([](const QString&) {});
-        app.set_end_action([] {});
-        app.start();
-        nest::con_frm* panel = app.con.peek();
-        panel->activateWindow();
-        QApplication::setActiveWindow(panel);
-        QTest::keyClick(panel, Qt::Key_X, Qt::AltModifier);  // "Exit(&X)"
-        QTest::keyClick(panel, Qt::Key_G, Qt::AltModifier);  // "Go(&G)"
-        QVERIFY(panel->exit_btn[3]->isDown());
-        QVERIFY(panel->go_btn[1]->isDown());
-        // Both timers run out before the deferred deletes get their turn.
-        QTest::qSleep(200);
-        QCoreApplication::processEvents();
-        QVERIFY(app.ended());
-        QVERIFY(!app.form1.is_loaded());
-        QVERIFY(!app.con.is_loaded());
-        QVERIFY(!app.equ.is_loaded());
-    }
+    testing::ProgramFixture<nest::NestplotApp> f(testing::Shown::AsStarted);
+    QVERIFY2(f.ok(), f.error());
+    nest::NestplotApp& app = *f.app;
+    nest::con_frm* panel = app.con.peek();
+    panel->activateWindow();
+    QApplication::setActiveWindow(panel);
+    QTest::keyClick(panel, Qt::Key_X, Qt::AltModifier);  // "Exit(&X)"
+    QTest::keyClick(panel, Qt::Key_G, Qt::AltModifier);  // "Go(&G)"
+    QVERIFY(panel->exit_btn[3]->isDown());
+    QVERIFY(panel->go_btn[1]->isDown());
+    // Both timers run out before the deferred deletes get their turn.
+    QTest::qSleep(200);
+    QCoreApplication::processEvents();
+    QVERIFY(app.ended());
+    QVERIFY(!app.form1.is_loaded());
+    QVERIFY(!app.con.is_loaded());
+    QVERIFY(!app.equ.is_loaded());
 }
-#endif
 
 QTEST_MAIN(StormTest)
 #include "tst_storm.moc"

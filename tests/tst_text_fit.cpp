@@ -5,6 +5,7 @@
 #include "colortune_form.h"
 #include "controls.h"
 #include "nestplot_app.h"
+#include "program_fixture.h"
 #include "quintplot_app.h"
 
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -167,19 +167,15 @@ QStringList misfits(QWidget* window) {
 class TextFitTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QVERIFY(dir.isValid()); QDir::setCurrent(dir.path()); }
     void quintplotWindows();
     void nestplotWindows();
-
-private:
-    QTemporaryDir dir;
 };
 
 void TextFitTest::quintplotWindows() {
-    quint::QuintplotApp app;
-    app.set_end_action([] {});
-    quint::Form1& form = app.start();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testing::ProgramFixture<quint::QuintplotApp> f;
+    QVERIFY2(f.ok(), f.error());
+    quint::QuintplotApp& app = *f.app;
+    quint::Form1& form = *f.form;
     QStringList found = misfits(&form);
     QTest::mouseClick(form.go_btn, Qt::LeftButton);  // the formula texts too
     found << misfits(&form);
@@ -191,10 +187,10 @@ void TextFitTest::quintplotWindows() {
 }
 
 void TextFitTest::nestplotWindows() {
-    nest::NestplotApp app;
-    app.set_end_action([] {});
-    nest::Form1& form = app.start();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testing::ProgramFixture<nest::NestplotApp> f;
+    QVERIFY2(f.ok(), f.error());
+    nest::NestplotApp& app = *f.app;
+    nest::Form1& form = *f.form;
     QVERIFY(QTest::qWaitForWindowExposed(app.con.peek()));
     QStringList found = misfits(&form);
     found << misfits(app.con.peek()) << misfits(app.equ.peek());

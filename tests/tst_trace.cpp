@@ -9,10 +9,8 @@
 #include "quintplot_app.h"
 #include "sonify.h"
 #include "trace_cursor.h"
-#ifdef TAVOLAN_HAVE_NESTPLOT
 #include "con_frm.h"
 #include "nestplot_app.h"
-#endif
 
 #include <QAccessible>
 #include <QApplication>
@@ -98,29 +96,28 @@ struct Plot {
     QTemporaryDir dir;
     QString old_dir = QDir::currentPath();
     std::unique_ptr<quint::QuintplotApp> quint;
-#ifdef TAVOLAN_HAVE_NESTPLOT
     std::unique_ptr<nest::NestplotApp> nest;
-#endif
     QWidget* form = nullptr;
     GraphView* graph = nullptr;
     QAbstractButton* go_btn = nullptr;
     std::vector<RecordingOut::Played> played;
+    QStringList warnings;  // none is expected
+    QString error;         // what went wrong while starting, for the test to report
 
     explicit Plot(const QString& name) {
         if (name == QLatin1String("quintplot")) {
             quint = std::make_unique<quint::QuintplotApp>();
-            quint->set_warning_sink([](const QString& t) { QFAIL(qPrintable(t)); });
+            quint->set_warning_sink([this](const QString& t) { warnings << t; });
             quint->set_end_action([] {});
             quint::Form1& f = quint->start();
             form = &f;
             graph = f.graph;
             go_btn = f.go_btn;
         }
-#ifdef TAVOLAN_HAVE_NESTPLOT
         else {
             QDir::setCurrent(dir.path());
             nest = std::make_unique<nest::NestplotApp>();
-            nest->set_warning_sink([](const QString& t) { QFAIL(qPrintable(t)); });
+            nest->set_warning_sink([this](const QString& t) { warnings << t; });
             nest->set_end_action([] {});
             nest->start();
             nest::Form1& f = nest->form1.get();
@@ -131,18 +128,15 @@ struct Plot {
             nest->con.get().n8txt[1]->write(QStringLiteral("3"));
             nest->con.get().f8lst[1]->write_index(nest::kPower);
         }
-#endif
         form->show();
         form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        if (!QTest::qWaitForWindowActive(form)) error = QStringLiteral("the main window never became active");
         trace().set_audio_out(std::make_unique<RecordingOut>(&played));
         QTest::mouseClick(go_btn, Qt::LeftButton);
     }
     ~Plot() {
         quint.reset();
-#ifdef TAVOLAN_HAVE_NESTPLOT
         nest.reset();
-#endif
         QDir::setCurrent(old_dir);
     }
     GraphTrace& trace() const {
@@ -151,9 +145,13 @@ struct Plot {
     Surface* surface() const {
         return graph->Picture1;
     }
-    void focus_surface() {
+    // Whether everything went as expected so far: started, no warning.
+    bool ok() const { return error.isEmpty() && warnings.isEmpty(); }
+    QByteArray why() const { return (error + warnings.join(QLatin1Char(' '))).toUtf8(); }
+    // Gives the surface the keyboard; false if it does not take it.
+    [[nodiscard]] bool focus_surface() {
         surface()->setFocus(Qt::TabFocusReason);
-        QCOMPARE(QApplication::focusWidget(), surface());
+        return QApplication::focusWidget() == surface();
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(surface(), k, m);
@@ -174,9 +172,7 @@ struct Plot {
 
 QStringList programs() {
     QStringList list{QStringLiteral("quintplot")};
-#ifdef TAVOLAN_HAVE_NESTPLOT
     list << QStringLiteral("nestplot");
-#endif
     return list;
 }
 
@@ -340,6 +336,7 @@ void TraceTest::programs_data() {
 void TraceTest::tabReachesSurface() {
     QFETCH(QString, program);
     Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
     p.go_btn->setFocus(Qt::TabFocusReason);
     QTest::keyClick(p.form, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), p.surface());
@@ -353,9 +350,10 @@ void TraceTest::tabReachesSurface() {
 void TraceTest::walksSampleBySampleAndByTenths() {
     QFETCH(QString, program);
     Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
     const int n = p.count();
     QVERIFY(n >= 100);
-    p.focus_surface();
+    QVERIFY(p.focus_surface());
     QVERIFY(!p.trace().cursor().active());
 
     struct Step {
@@ -393,8 +391,9 @@ void TraceTest::walksSampleBySampleAndByTenths() {
 void TraceTest::switchesCurvesAndStopsAtEnds() {
     QFETCH(QString, program);
     Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
     const int n = p.count();
-    p.focus_surface();
+    QVERIFY(p.focus_surface());
     p.key(Qt::Key_End);
     QCOMPARE(p.description(), p.expected(n));
     QVERIFY(p.description().endsWith(QStringLiteral(", 右端")));
@@ -427,12 +426,13 @@ void TraceTest::switchesCurvesAndStopsAtEnds() {
 void TraceTest::markerOverSurfaceNotInImage() {
     QFETCH(QString, program);
     Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
     GraphOverlay* overlay = graph_overlay(*p.graph);
     QVERIFY(overlay);
     QCoreApplication::processEvents();
     const QImage before = p.surface()->image().copy();
     const quint64 drawings = p.surface()->drawings();
-    p.focus_surface();
+    QVERIFY(p.focus_surface());
     QVERIFY(!p.trace().marker_visible());
     p.key(Qt::Key_Right);
     p.key(Qt::Key_Right, Qt::ShiftModifier);
@@ -464,7 +464,7 @@ void TraceTest::markerOverSurfaceNotInImage() {
     p.go_btn->setFocus(Qt::TabFocusReason);
     QVERIFY(!p.trace().marker_visible());
     QCOMPARE(overlay->marker_sample(TraceCurve::derivative), -1);
-    p.focus_surface();
+    QVERIFY(p.focus_surface());
     QVERIFY(p.trace().marker_visible());
 }
 
@@ -473,6 +473,7 @@ void TraceTest::markerOverSurfaceNotInImage() {
 void TraceTest::playKeyPlaysAndStops() {
     QFETCH(QString, program);
     Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
     QTest::keyClick(p.form, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(p.played.size(), std::size_t(1));
     const RecordingOut::Played& play = p.played[0];
@@ -491,7 +492,7 @@ void TraceTest::playKeyPlaysAndStops() {
     QCOMPARE(p.played.size(), std::size_t(1));
 
     // With the trace on the derivative, the derivative is played.
-    p.focus_surface();
+    QVERIFY(p.focus_surface());
     p.key(Qt::Key_Down);
     const std::size_t before = p.played.size();
     QTest::keyClick(p.surface(), Qt::Key_P, Qt::ControlModifier);
@@ -507,7 +508,8 @@ void TraceTest::playKeyPlaysAndStops() {
 void TraceTest::movesSoundTheirSample() {
     QFETCH(QString, program);
     Plot p(program);
-    p.focus_surface();
+    QVERIFY2(p.ok(), p.why().constData());
+    QVERIFY(p.focus_surface());
     p.key(Qt::Key_Right);
     QCOMPARE(p.played.size(), std::size_t(1));
     const SampleStore& s = p.graph->samples;
@@ -539,7 +541,8 @@ void TraceTest::movesSoundTheirSample() {
 // description tells the new picture until the next move.
 void TraceTest::newPictureKeepsTheColumn() {
     Plot p(QStringLiteral("quintplot"));
-    p.focus_surface();
+    QVERIFY2(p.ok(), p.why().constData());
+    QVERIFY(p.focus_surface());
     p.key(Qt::Key_Right);
     p.key(Qt::Key_Right, Qt::ShiftModifier);
     const int i = p.trace().cursor().index();
@@ -561,7 +564,8 @@ void TraceTest::newPictureKeepsTheColumn() {
 // The keys are new; the mouse pans as before, and the tooltip lists Ctrl+P.
 void TraceTest::mouseStillPansAndTooltipListsKeys() {
     Plot p(QStringLiteral("quintplot"));
-    p.focus_surface();
+    QVERIFY2(p.ok(), p.why().constData());
+    QVERIFY(p.focus_surface());
     p.key(Qt::Key_Right);
     QTest::mouseClick(p.surface(), Qt::LeftButton, {}, QPoint(300, 100));
     QCOMPARE(p.graph->centralx_txt->text(), QStringLiteral("0.5"));

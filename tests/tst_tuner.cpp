@@ -55,15 +55,17 @@ protected:
 struct Fixture {
     std::unique_ptr<TunerProgram> prog = std::make_unique<TunerProgram>();
     colortune_form* dlg = nullptr;
-    Fixture() { open(); }
+    bool active = false;  // whether the dialog became the active window
+    Fixture() { active = open(); }
     ~Fixture() {
         prog.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void open() {
+    // Loads and shows the dialog; false if it never becomes the active window.
+    bool open() {
         dlg = &prog->tuner.get();
         dlg->show();
-        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        return QTest::qWaitForWindowActive(dlg);
     }
     // Moves the focus to a control that has no handler of its own.
     void leave() { dlg->cancel_btn->setFocus(Qt::TabFocusReason); }
@@ -84,26 +86,36 @@ struct Fixture {
     Colour preview() const { return from_qrgb(dlg->Label1->palette().color(QPalette::Window).rgb()); }
 };
 
-void expect_load_state(const colortune_form& d) {
-    QCOMPARE(d.blue_hbar->minimum(), 1);
+// Where the dialog differs from the state its load leaves; empty when nowhere.
+QString load_state_fault(const colortune_form& d) {
+    QStringList faults;
+    auto expect = [&](const char* what, const auto& actual, const auto& expected) {
+        if (actual == expected) return;
+        const std::unique_ptr<char[]> a(QTest::toString(actual)), e(QTest::toString(expected));
+        faults << QStringLiteral("%1 is %2, not %3")
+                      .arg(QLatin1String(what), QLatin1String(a.get()), QLatin1String(e.get()));
+    };
+    expect("blue_hbar->minimum()", d.blue_hbar->minimum(), 1);
     for (const ScrollBar* bar : {d.blue_hbar, d.green_hbar, d.red_hbar}) {
-        QCOMPARE(bar->value(), 255);
-        QCOMPARE(bar->maximum(), 255);
+        expect("a colour bar's value", bar->value(), 255);
+        expect("a colour bar's maximum", bar->maximum(), 255);
     }
-    QCOMPARE(d.green_hbar->minimum(), 0);
-    QCOMPARE(d.red_hbar->minimum(), 0);
-    QCOMPARE(d.Text3->text(), QStringLiteral("FFFFFF"));
-    QCOMPARE(d.current_colour(), Colour(0xFFFFFF));
-    QCOMPARE(d.Label1->palette().color(QPalette::Window), QColor(Qt::white));
-    QCOMPARE(d.fontsize_hbar->minimum(), 9);
-    QCOMPARE(d.fontsize_hbar->maximum(), 48);
-    QCOMPARE(d.fontsize_hbar->value(), 24);
-    QCOMPARE(d.fontsize_txt->text(), QStringLiteral("24"));
-    QCOMPARE(d.List1->count(), 4);
+    expect("green_hbar->minimum()", d.green_hbar->minimum(), 0);
+    expect("red_hbar->minimum()", d.red_hbar->minimum(), 0);
+    expect("Text3->text()", d.Text3->text(), QStringLiteral("FFFFFF"));
+    expect("current_colour()", d.current_colour(), Colour(0xFFFFFF));
+    expect("Label1's colour", d.Label1->palette().color(QPalette::Window), QColor(Qt::white));
+    expect("fontsize_hbar->minimum()", d.fontsize_hbar->minimum(), 9);
+    expect("fontsize_hbar->maximum()", d.fontsize_hbar->maximum(), 48);
+    expect("fontsize_hbar->value()", d.fontsize_hbar->value(), 24);
+    expect("fontsize_txt->text()", d.fontsize_txt->text(), QStringLiteral("24"));
+    expect("List1->count()", d.List1->count(), 4);
     const QStringList items = {QStringLiteral("主関数グラフ色"), QStringLiteral("導関数グラフ色"),
                                QStringLiteral("グラフ背景色"), QStringLiteral("数式窓の文字の大きさ。")};
-    for (int i = 0; i < 4; ++i) QCOMPARE(d.List1->item(i)->text(), items[i]);
-    QCOMPARE(d.selected_target(), -1);
+    for (int i = 0; i < 4 && i < d.List1->count(); ++i)
+        expect("a target's text", d.List1->item(i)->text(), items[i]);
+    expect("selected_target()", d.selected_target(), -1);
+    return faults.join(QStringLiteral("; "));
 }
 
 }  // namespace
@@ -171,7 +183,9 @@ void TunerTest::hexDigits() {
 
 void TunerTest::loadStateAndLayout() {
     Fixture f;
-    expect_load_state(*f.dlg);
+    QVERIFY(f.active);
+    const QString fault = load_state_fault(*f.dlg);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QVERIFY(f.prog->log.isEmpty());
 
     const colortune_form& d = *f.dlg;
@@ -236,6 +250,7 @@ void TunerTest::barsMakeColour() {
     QFETCH(int, r);
     QFETCH(QString, text);
     Fixture f;
+    QVERIFY(f.active);
     f.set_bars(b, g, r);
     QCOMPARE(f.dlg->Text3->text(), text);
     const Colour c = text.toUInt(nullptr, 16);
@@ -245,6 +260,7 @@ void TunerTest::barsMakeColour() {
 
 void TunerTest::thumbDragFollowsColour() {
     Fixture f;
+    QVERIFY(f.active);
     ScrollBar* green = f.dlg->green_hbar;
     green->setSliderDown(true);
     green->setSliderPosition(16);  // the scroll event while the thumb moves
@@ -312,6 +328,7 @@ void TunerTest::colourText() {
     QFETCH(uint, colour);
     QFETCH(bool, warns);
     Fixture f;
+    QVERIFY(f.active);
     f.set_bars(255, 255, 0x34);
     f.enter_text(f.dlg->Text3, typed);
     QCOMPARE(f.dlg->Text3->text(), after);
@@ -349,6 +366,7 @@ void TunerTest::colourBarKeys() {
     QFETCH(Qt::KeyboardModifiers, mods);
     QFETCH(int, value);
     Fixture f;
+    QVERIFY(f.active);
     ScrollBar* bars[] = {f.dlg->blue_hbar, f.dlg->green_hbar, f.dlg->red_hbar};
     bars[bar]->setValue(start);
     // A typed colour that the next bar event replaces.
@@ -408,6 +426,7 @@ void TunerTest::fontText() {
     QFETCH(bool, warns);
     QFETCH(double, points);
     Fixture f;
+    QVERIFY(f.active);
     f.enter_text(f.dlg->fontsize_txt, typed);
     QCOMPARE(f.dlg->fontsize_txt->text(), after);
     QCOMPARE(f.dlg->fontsize_hbar->value(), 24);  // the check never moves the bar
@@ -444,6 +463,7 @@ void TunerTest::fontBarKeys() {
     QFETCH(Qt::KeyboardModifiers, mods);
     QFETCH(int, value);
     Fixture f;
+    QVERIFY(f.active);
     ScrollBar* bar = f.dlg->fontsize_hbar;
     bar->setValue(start);
     bar->setFocus(Qt::TabFocusReason);
@@ -468,6 +488,7 @@ void TunerTest::applyTargets() {
     QFETCH(int, target);
     QFETCH(QStringList, log);
     Fixture f;
+    QVERIFY(f.active);
     f.set_bars(255, 128, 0);
     if (target == -2) {
         f.dlg->List1->selectionModel()->setCurrentIndex(f.dlg->List1->model()->index(0, 0),
@@ -485,6 +506,7 @@ void TunerTest::applyTargets() {
 
 void TunerTest::applyChecksFontFirst() {
     Fixture f;
+    QVERIFY(f.active);
     f.set_bars(255, 128, 0);
     f.dlg->fontsize_txt->setText(QStringLiteral("50"));  // not through the box: the check has not run
     f.dlg->List1->write_index(0);
@@ -504,6 +526,7 @@ void TunerTest::altFTakesTypedColour() {
     QFETCH(QString, typed);
     QFETCH(QStringList, log);
     Fixture f;
+    QVERIFY(f.active);
     f.dlg->List1->write_index(0);
     f.dlg->Text3->setFocus(Qt::TabFocusReason);
     f.dlg->Text3->selectAll();
@@ -525,6 +548,7 @@ void TunerTest::closeKeys_data() {
 void TunerTest::closeKeys() {
     QFETCH(int, how);
     Fixture f;
+    QVERIFY(f.active);
     f.set_bars(10, 20, 30);
     f.dlg->fontsize_hbar->setValue(40);
     f.dlg->List1->write_index(2);
@@ -551,20 +575,23 @@ void TunerTest::closeKeys() {
     // A click on the cancel button leaves the box first, as any click does.
     QCOMPARE(f.prog->log, how == 2 ? QStringList{"warn " + kColourWarning} : QStringList{});
     f.prog->log.clear();
-    f.open();
-    expect_load_state(*f.dlg);
+    QVERIFY(f.open());
+    const QString fault = load_state_fault(*f.dlg);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QVERIFY(f.prog->log.isEmpty());
 }
 
 void TunerTest::realMessageBox() {
     Fixture f;
+    QVERIFY(f.active);
     f.prog->set_warning_sink(nullptr);
     QStringList seen;
+    QList<int> icons;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             seen << box->text();
-            QCOMPARE(box->icon(), QMessageBox::Warning);
+            icons << box->icon();
             box->accept();
         }
     });
@@ -573,6 +600,7 @@ void TunerTest::realMessageBox() {
     QTest::qWait(50);  // a box taking the activation must not raise the check again
     timer.stop();
     QCOMPARE(seen, QStringList{kColourWarning});
+    QCOMPARE(icons, QList<int>{QMessageBox::Warning});
     QCOMPARE(f.dlg->Text3->text(), QStringLiteral("1000000"));
     QCOMPARE(f.dlg->current_colour(), Colour(0xFFFFFF));
 }

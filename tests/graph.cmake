@@ -1,1 +1,0 @@
-tavolan_test(tst_graph LIBS tavolan_graph_core)

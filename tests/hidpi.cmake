@@ -1,1 +1,0 @@
-tavolan_test(tst_hidpi LIBS quintplot_windows)

@@ -1,1 +1,0 @@
-tavolan_test(tst_nestplot LIBS nestplot_windows)

@@ -1,1 +1,0 @@
-tavolan_test(tst_nestplot_core LIBS nestplot_core)

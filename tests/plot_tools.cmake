@@ -1,3 +1,0 @@
-# Zoom at the pointer, Enter for Go, full-width input, the trace, the grid
-# overlay and vector export, on both programs' windows.
-tavolan_test(tst_plot_tools LIBS quintplot_windows nestplot_windows)

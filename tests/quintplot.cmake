@@ -1,1 +1,0 @@
-tavolan_test(tst_quintplot LIBS quintplot_windows)

@@ -1,1 +1,0 @@
-tavolan_test(tst_rescale LIBS quintplot_windows nestplot_windows)

@@ -1,1 +1,0 @@
-tavolan_test(tst_settings_file LIBS nestplot_core)

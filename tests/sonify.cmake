@@ -1,1 +1,0 @@
-tavolan_test(tst_sonify LIBS tavolan_graph_core)

@@ -1,5 +1,0 @@
-tavolan_test(tst_storm LIBS quintplot_windows)
-if(TARGET nestplot_windows)
-  target_link_libraries(tst_storm PRIVATE nestplot_windows)
-  target_compile_definitions(tst_storm PRIVATE TAVOLAN_HAVE_NESTPLOT=1)
-endif()

@@ -1,1 +1,0 @@
-tavolan_test(tst_toolkit LIBS tavolan_toolkit)

@@ -1,5 +1,0 @@
-tavolan_test(tst_trace LIBS quintplot_windows)
-if(TARGET nestplot_windows)
-  target_link_libraries(tst_trace PRIVATE nestplot_windows)
-  target_compile_definitions(tst_trace PRIVATE TAVOLAN_HAVE_NESTPLOT=1)
-endif()

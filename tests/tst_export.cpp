@@ -1,0 +1,185 @@
+// The picture saved and copied: the proposed file name, the written pixels,
+// failures told without losing anything, and the clipboard's own copy.
+#include "graph_extras.h"
+#include "program_fixture.h"
+#include "quintplot_app.h"
+#include "translations.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QtTest>
+
+using namespace tavolan;
+
+namespace {
+
+// Pixels of two images compared in one colour format; the surface's image is
+// never copied shallowly, since the surface draws straight into its buffer.
+bool same_pixels(const QImage& a, const QImage& b) {
+    return a.size() == b.size() && a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                                       b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// quintplot with a stand-in for the save dialog.
+struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
+    QString chosen;    // what the stand-in save dialog answers
+    QString proposed;  // what it was offered
+    Quint() : ProgramFixture(testing::Shown::Active) {
+        if (!ok()) return;
+        extras().set_save_dialog([this](QWidget*, const QString& p) {
+            proposed = p;
+            return chosen;
+        });
+    }
+    GraphExtras& extras() const { return *graph_extras(graph()); }
+    void set_coefficients(const QList<double>& c) {  // c5 .. c0
+        for (int i = 0; i < 6; ++i) form->coef_txt[5 - i]->setText(QString::number(c[i]));
+    }
+    void save_keys() { QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier); }
+};
+
+}  // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pictureFileName_data();
+    void pictureFileName();
+    void exportWritesSurfacePixels();
+    void exportFailureWarnsAndKeepsEverything_data();
+    void exportFailureWarnsAndKeepsEverything();
+    void copyPutsImageOnClipboard();
+};
+
+void ExportTest::initTestCase() {
+    // As the program does before its first window.
+    QVERIFY(install_translations());
+}
+
+void ExportTest::pictureFileName_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("start-up formula") << " y   = 1(x^ 3)+ 0"
+                                      << "y=1(x^3)+0.png";
+    QTest::newRow("decimals, negatives") << "y = 2(x^ 5)+-1.5(x^ 2)+-7(x^ 0)"
+                                         << "y=2(x^5)+-1.5(x^2)+-7(x^0).png";
+    QTest::newRow("exponent form") << "y = 1E-05(x^ 1)"
+                                   << "y=1E-05(x^1).png";
+    QTest::newRow("separators") << "dy/dx= 3\\4:5*6?"
+                                << "dy_dx=3_4_5_6_.png";
+    QTest::newRow("no hidden file, no option") << "../-x"
+                                               << "_-x.png";
+    QTest::newRow("leading dot and dash") << ".-.1"
+                                          << "1.png";
+    QTest::newRow("only symbols") << "(+)"
+                                  << "fallback.png";
+    QTest::newRow("empty") << ""
+                           << "fallback.png";
+    QTest::newRow("Japanese") << "関数"
+                              << "fallback.png";
+    QTest::newRow("control bytes") << QString::fromLatin1(
+                                          "a\x01\x7f"
+                                          "b")
+                                   << "a__b.png";
+    QTest::newRow("long") << QString(500, QLatin1Char('x')) << QString(120, QLatin1Char('x')) + ".png";
+}
+
+void ExportTest::pictureFileName() {
+    QFETCH(QString, formula);
+    QFETCH(QString, name);
+    QCOMPARE(picture_file_name(formula, QStringLiteral("fallback.png")), name);
+}
+
+void ExportTest::exportWritesSurfacePixels() {
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    // Nothing plotted yet: the program's name.
+    q.chosen.clear();
+    q.save_keys();
+    QCOMPARE(QFileInfo(q.proposed).fileName(), QStringLiteral("quintplot.png"));
+    QCOMPARE(QFileInfo(q.proposed).absolutePath(), QDir::currentPath());
+
+    q.set_coefficients({0, 0, 1, 0, 0, 0});
+    q.go();
+    q.chosen = q.dir.filePath(QStringLiteral("cubic.png"));
+    {
+        // A file already there, as after the dialog's confirmation, is replaced whole.
+        QFile old(q.chosen);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100000, 'z'));
+    }
+    q.save_keys();
+    QCOMPARE(QFileInfo(q.proposed).fileName(), QStringLiteral("y=1(x^3)+0.png"));
+    QImage saved;
+    QVERIFY(saved.load(q.chosen, "PNG"));
+    QVERIFY(same_pixels(saved, q.surface().image()));
+    QCOMPARE(saved.pixel(300, 175) & 0xFFFFFF, 0xFF0000u);  // a dot of the curve (0.5, 0.125)
+    QVERIFY(q.warnings.isEmpty());
+
+    // Cancelled: nothing written, nothing said.
+    const QString path = q.chosen;
+    auto bytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    q.set_coefficients({0, 0, 0, 0, 1, 0});
+    q.go();
+    q.chosen.clear();
+    q.save_keys();
+    QCOMPARE(bytes(), before);
+    QVERIFY(q.warnings.isEmpty());
+}
+
+void ExportTest::exportFailureWarnsAndKeepsEverything_data() {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a directory at the path") << "taken";
+    QTest::newRow("in a missing directory") << "missing/graph.png";
+    QTest::newRow("under a file") << "file.txt/graph.png";
+}
+
+void ExportTest::exportFailureWarnsAndKeepsEverything() {
+    QFETCH(QString, where);
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    QVERIFY(QDir(q.dir.path()).mkdir(QStringLiteral("taken")));
+    {
+        QFile file(q.dir.filePath(QStringLiteral("file.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    q.go();
+    const QImage before = q.surface().image().copy();
+    q.chosen = q.dir.filePath(where);
+    QVERIFY(!q.extras().save_picture());
+    QCOMPARE(q.warnings, QStringList{QStringLiteral("画像を保存できませんでした。")});
+    QVERIFY(same_pixels(q.surface().image(), before));
+    QVERIFY(QFileInfo(q.dir.filePath(QStringLiteral("taken"))).isDir());
+    QFile file(q.dir.filePath(QStringLiteral("file.txt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kept"));
+    // And the program goes on: the next save works.
+    q.chosen = q.dir.filePath(QStringLiteral("ok.png"));
+    QVERIFY(q.extras().save_picture());
+    QCOMPARE(q.warnings.size(), 1);
+}
+
+void ExportTest::copyPutsImageOnClipboard() {
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    q.go();
+    const QImage drawn = q.surface().image().copy();
+    QTest::keyClick(q.form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(same_pixels(QGuiApplication::clipboard()->image(), drawn));
+    // The clipboard holds the picture as it was, not the surface's buffer.
+    q.set_coefficients({0, 0, 0, 1, 0, 0});
+    q.go();
+    QVERIFY(!same_pixels(q.surface().image(), drawn));
+    QVERIFY(same_pixels(QGuiApplication::clipboard()->image(), drawn));
+}
+
+QTEST_MAIN(ExportTest)
+#include "tst_export.moc"

@@ -1,0 +1,151 @@
+// The programs as installed: menu entries, metadata and icons that the
+// platform's validators accept, and every window showing the program's icon.
+#include "colortune_form.h"
+#include "nestplot_app.h"
+#include "program_fixture.h"
+#include "program_icon.h"
+#include "quintplot_app.h"
+#include "translations.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavolan;
+
+namespace {
+
+const QStringList kPrograms = {QStringLiteral("quintplot"), QStringLiteral("nestplot")};
+
+struct Run {
+    int code = -1;
+    QString output;
+};
+
+Run run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(120000)) return {-1, QStringLiteral("did not finish: ") + p.errorString()};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+// The keys of a desktop entry's main group, values as written.
+QMap<QString, QString> desktop_entry(const QString& path) {
+    QMap<QString, QString> keys;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return keys;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && !line.startsWith(QLatin1Char('#'))) keys.insert(line.left(eq), line.mid(eq + 1));
+    }
+    return keys;
+}
+
+bool same_pixels(const QImage& a, const QImage& b) {
+    return a.size() == b.size() && a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                                       b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
+
+class InstallTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void installedFilesValidate_data();
+    void installedFilesValidate();
+    void windowIconIsProgramIcon();
+
+private:
+    QTemporaryDir prefix_;
+    Run install_;
+};
+
+void InstallTest::initTestCase() {
+    // As both programs do before their first window.
+    QVERIFY(install_translations());
+    QVERIFY(prefix_.isValid());
+    install_ =
+        run(QStringLiteral(TAVOLAN_CMAKE), {QStringLiteral("--install"), QStringLiteral(TAVOLAN_BUILD_DIR),
+                                            QStringLiteral("--prefix"), prefix_.path()});
+}
+
+void InstallTest::installedFilesValidate_data() {
+    QTest::addColumn<QString>("program");
+    for (const QString& p : kPrograms) QTest::newRow(qPrintable(p)) << p;
+}
+
+void InstallTest::installedFilesValidate() {
+    QFETCH(QString, program);
+    QVERIFY2(install_.code == 0, qPrintable(install_.output));
+    const QDir root(prefix_.path());
+    const QString id = QStringLiteral("org.tavolan.") + program;
+    QVERIFY(QFileInfo(root.filePath(QStringLiteral("bin/") + program)).isExecutable());
+
+    const QString desktop =
+        root.filePath(QStringLiteral("share/applications/") + id + QStringLiteral(".desktop"));
+    const auto keys = desktop_entry(desktop);
+    QCOMPARE(keys.value(QStringLiteral("Exec")), program);
+    QCOMPARE(keys.value(QStringLiteral("Icon")), id);
+    // One main category, or the menu shows the program once under each.
+    QCOMPARE(keys.value(QStringLiteral("Categories")), QStringLiteral("Education;Math;"));
+    for (const char* key : {"Name", "Name[ja]", "Comment", "Comment[ja]"})
+        QVERIFY2(!keys.value(QLatin1String(key)).isEmpty(), key);
+    const Run desktop_check = run(QStringLiteral("desktop-file-validate"), {desktop});
+    QVERIFY2(desktop_check.code == 0, qPrintable(desktop_check.output));
+    QCOMPARE(desktop_check.output, QString());  // not even a hint
+
+    const QString metainfo =
+        root.filePath(QStringLiteral("share/metainfo/") + id + QStringLiteral(".metainfo.xml"));
+    QFile meta(metainfo);
+    QVERIFY(meta.open(QIODevice::ReadOnly));
+    const QByteArray meta_text = meta.readAll();
+    QVERIFY(meta_text.contains("<launchable type=\"desktop-id\">" + id.toUtf8() + ".desktop</launchable>"));
+    QVERIFY(meta_text.contains("<project_license>MIT</project_license>"));
+    QVERIFY(QFileInfo(root.filePath(QStringLiteral("share/man/man1/") + program + QStringLiteral(".1"))).size() > 0);
+    const Run meta_check = run(QStringLiteral("appstreamcli"),
+                               {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+    QVERIFY2(meta_check.code == 0, qPrintable(meta_check.output));
+
+    const QString icons = QStringLiteral("share/icons/hicolor/");
+    QVERIFY(
+        QFile::exists(root.filePath(icons + QStringLiteral("scalable/apps/") + id + QStringLiteral(".svg"))));
+    for (int size : {48, 256}) {
+        const QImage png(
+            root.filePath(icons + QStringLiteral("%1x%1/apps/").arg(size) + id + QStringLiteral(".png")));
+        QCOMPARE(png.size(), QSize(size, size));
+    }
+}
+
+void InstallTest::windowIconIsProgramIcon() {
+    QVERIFY(program_icon(QStringLiteral("nothing")).isNull());
+    for (const QString& p : kPrograms) {
+        const QIcon icon = program_icon(p);
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(48, 48), QSize(256, 256)}));
+        const QImage shipped(QStringLiteral(TAVOLAN_SOURCE_DIR "/packaging/icons/%1-256.png").arg(p));
+        QVERIFY(same_pixels(icon.pixmap(256).toImage(), shipped));
+    }
+    // No window sets an icon of its own, so each shows the program's.
+    QApplication::setWindowIcon(program_icon(QStringLiteral("quintplot")));
+    const qint64 key = QApplication::windowIcon().cacheKey();
+    testing::ProgramFixture<quint::QuintplotApp> q(testing::Shown::Active);
+    QVERIFY2(q.ok(), q.error());
+    q.app->show_tuner();
+    QCOMPARE(q.form->windowIcon().cacheKey(), key);
+    QCOMPARE(q.app->tuner.peek()->windowIcon().cacheKey(), key);
+    testing::ProgramFixture<nest::NestplotApp> nest(testing::Shown::AsStarted);
+    QVERIFY2(nest.ok(), nest.error());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{nest.app->form1.peek(), nest.app->con.peek(), nest.app->equ.peek()})
+        QCOMPARE(w->windowIcon().cacheKey(), key);
+    QApplication::setWindowIcon(QIcon());
+}
+
+QTEST_MAIN(InstallTest)
+#include "tst_install.moc"

@@ -1,1 +1,0 @@
-tavolan_test(tst_tuner LIBS tavolan_tuner)
