@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_table.h"
-#include "catalogue.h"
-#include "direct_pixels.h"
-#include "fonts.h"
-#include "nestplot_app.h"
-#include "number_text.h"
+#include "bench/bench_table.h"
+#include "nestplot/catalogue.h"
+#include "bench/direct_pixels.h"
+#include "toolkit/fonts.h"
+#include "nestplot/nestplot_app.h"
+#include "toolkit/number_text.h"
 
 using namespace tavolan;
 

@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "bench_table.h"
-#include "bench_samples.h"
-#include "direct_pixels.h"
-#include "plot_rules.h"
-#include "polynomial.h"
-#include "surface.h"
+#include "bench/bench_table.h"
+#include "bench/bench_samples.h"
+#include "bench/direct_pixels.h"
+#include "graph/plot_rules.h"
+#include "quintplot/polynomial.h"
+#include "toolkit/surface.h"
 
 using namespace tavolan;
 

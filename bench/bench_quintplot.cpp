@@ -12,12 +12,12 @@
 #include <cmath>
 #include <vector>
 
-#include "bench_table.h"
-#include "direct_pixels.h"
-#include "fonts.h"
-#include "grid_layout.h"
-#include "overlay.h"
-#include "quintplot_app.h"
+#include "bench/bench_table.h"
+#include "bench/direct_pixels.h"
+#include "toolkit/fonts.h"
+#include "graph/grid_layout.h"
+#include "graph/overlay.h"
+#include "quintplot/quintplot_app.h"
 
 using namespace tavolan;
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "polynomial.h"
-#include "sample_store.h"
-#include "viewport.h"
+#include "quintplot/polynomial.h"
+#include "graph/sample_store.h"
+#include "graph/viewport.h"
 
 namespace tavolan::bench {
 

@@ -10,10 +10,10 @@
 #include <span>
 #include <vector>
 
-#include "bench_table.h"
-#include "bench_samples.h"
-#include "direct_pixels.h"
-#include "sonify.h"
+#include "bench/bench_table.h"
+#include "bench/bench_samples.h"
+#include "bench/direct_pixels.h"
+#include "graph/sonify.h"
 
 using namespace tavolan;
 

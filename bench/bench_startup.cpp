@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_table.h"
+#include "bench/bench_table.h"
 
 extern char** environ;
 

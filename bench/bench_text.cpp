@@ -17,9 +17,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "bench_table.h"
-#include "number_text.h"
-#include "settings_file.h"
+#include "bench/bench_table.h"
+#include "toolkit/number_text.h"
+#include "nestplot/settings_file.h"
 
 using namespace tavolan;
 

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "colour.h"
-#include "sample_store.h"
-#include "viewport.h"
+#include "toolkit/colour.h"
+#include "graph/sample_store.h"
+#include "graph/viewport.h"
 
 namespace tavolan::bench {
 

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <cstring>
 
-#include "first_paint.h"
-#include "fonts.h"
+#include "bench/first_paint.h"
+#include "toolkit/fonts.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

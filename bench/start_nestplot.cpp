@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "first_paint.h"
-#include "fonts.h"
-#include "nestplot_app.h"
+#include "bench/first_paint.h"
+#include "toolkit/fonts.h"
+#include "nestplot/nestplot_app.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

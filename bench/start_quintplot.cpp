@@ -1,8 +1,8 @@
 // quintplot's own start, ended once its main window has painted.
 
-#include "first_paint.h"
-#include "fonts.h"
-#include "quintplot_app.h"
+#include "bench/first_paint.h"
+#include "toolkit/fonts.h"
+#include "quintplot/quintplot_app.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

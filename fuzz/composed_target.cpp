@@ -4,10 +4,10 @@
 // keep no state, honour the guards that yield 0 and the division rule; the
 // equation text must keep its five-line shape with balanced parentheses and
 // show every constant as typed.
-#include "catalogue.h"
-#include "equation_text.h"
-#include "fuzz_check.h"
-#include "number_text.h"
+#include "nestplot/catalogue.h"
+#include "nestplot/equation_text.h"
+#include "fuzz/fuzz_check.h"
+#include "toolkit/number_text.h"
 
 #include <QString>
 

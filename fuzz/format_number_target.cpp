@@ -2,8 +2,8 @@
 // through parse_number to the value rounded to 15 significant digits, formats
 // again to itself, has no comma, no trailing zeros, and is plain decimal
 // exactly while the decimal exponent is from -4 to 14.
-#include "fuzz_check.h"
-#include "number_text.h"
+#include "fuzz/fuzz_check.h"
+#include "toolkit/number_text.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // numeric prefix cut with plain index arithmetic, and the cut token converted
 // by the C library in the "C" locale (decimal) or by from_chars (hexadecimal),
 // both of which round correctly. The two must agree on every text.
-#include "fuzz_check.h"
-#include "number_text.h"
+#include "fuzz/fuzz_check.h"
+#include "toolkit/number_text.h"
 
 #include <QString>
 

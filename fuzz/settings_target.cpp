@@ -3,9 +3,9 @@
 // hangs, and hands the windows only colours within 0..0xFFFFFF and font sizes
 // they can take. Any values through the writer: the file is three or four
 // whole lines in the fixed format, and reading it back gives the same values.
-#include "fuzz_check.h"
-#include "number_text.h"
-#include "settings_file.h"
+#include "fuzz/fuzz_check.h"
+#include "toolkit/number_text.h"
+#include "nestplot/settings_file.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "audio_out.h"
+#include "graph/audio_out.h"
 
 #include <QCoreApplication>
 #include <QLibrary>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "sonify.h"
+#include "graph/sonify.h"
 
 namespace tavolan {
 

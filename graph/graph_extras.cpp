@@ -1,4 +1,4 @@
-#include "graph_extras.h"
+#include "graph/graph_extras.h"
 
 #include <QAccessibleWidget>
 #include <QBuffer>
@@ -17,14 +17,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graph_trace.h"
-#include "graph_view.h"
-#include "number_text.h"
-#include "overlay.h"
-#include "program.h"
-#include "svg_export.h"
-#include "trace.h"
-#include "zoom_at_pointer.h"
+#include "graph/graph_trace.h"
+#include "graph/graph_view.h"
+#include "toolkit/number_text.h"
+#include "graph/overlay.h"
+#include "toolkit/program.h"
+#include "graph/svg_export.h"
+#include "graph/trace.h"
+#include "graph/zoom_at_pointer.h"
 
 namespace tavolan {
 

@@ -10,8 +10,8 @@
 #include <QString>
 #include <functional>
 
-#include "graph_view.h"
-#include "plot_mapping.h"
+#include "graph/graph_view.h"
+#include "graph/plot_mapping.h"
 
 class QWidget;
 

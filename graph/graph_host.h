@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "plot_sink.h"
-#include "viewport.h"
+#include "graph/plot_sink.h"
+#include "graph/viewport.h"
 
 namespace tavolan {
 

@@ -1,4 +1,4 @@
-#include "graph_trace.h"
+#include "graph/graph_trace.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <span>
 
-#include "audio_out.h"
-#include "graph_extras.h"
-#include "graph_view.h"
-#include "overlay.h"
-#include "sonify.h"
+#include "graph/audio_out.h"
+#include "graph/graph_extras.h"
+#include "graph/graph_view.h"
+#include "graph/overlay.h"
+#include "graph/sonify.h"
 
 namespace tavolan {
 

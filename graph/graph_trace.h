@@ -8,7 +8,7 @@
 #include <QObject>
 #include <memory>
 
-#include "trace_cursor.h"
+#include "graph/trace_cursor.h"
 
 namespace tavolan {
 

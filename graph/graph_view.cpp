@@ -1,13 +1,13 @@
-#include "graph_view.h"
+#include "graph/graph_view.h"
 
-#include "fonts.h"
-#include "frame.h"
-#include "graph_extras.h"
-#include "graph_trace.h"
-#include "number_text.h"
-#include "overlay.h"
-#include "trace.h"
-#include "zoom_at_pointer.h"
+#include "toolkit/fonts.h"
+#include "graph/frame.h"
+#include "graph/graph_extras.h"
+#include "graph/graph_trace.h"
+#include "toolkit/number_text.h"
+#include "graph/overlay.h"
+#include "graph/trace.h"
+#include "graph/zoom_at_pointer.h"
 
 namespace tavolan {
 

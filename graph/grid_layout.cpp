@@ -1,8 +1,8 @@
-#include "grid_layout.h"
+#include "graph/grid_layout.h"
 
 #include <algorithm>
 
-#include "number_text.h"
+#include "toolkit/number_text.h"
 
 namespace tavolan {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "plot_mapping.h"
+#include "graph/plot_mapping.h"
 
 namespace tavolan {
 

@@ -1,4 +1,4 @@
-#include "layout_rescale.h"
+#include "graph/layout_rescale.h"
 
 #include <algorithm>
 #include <cmath>

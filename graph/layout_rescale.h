@@ -11,7 +11,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "program.h"
+#include "toolkit/program.h"
 
 #include <vector>
 

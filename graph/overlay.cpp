@@ -1,12 +1,12 @@
-#include "overlay.h"
+#include "graph/overlay.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <cmath>
 
-#include "graph_extras.h"
-#include "graph_view.h"
+#include "graph/graph_extras.h"
+#include "graph/graph_view.h"
 
 namespace tavolan {
 

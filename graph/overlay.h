@@ -25,10 +25,10 @@
 #include <utility>
 #include <vector>
 
-#include "colour.h"
-#include "grid_layout.h"
-#include "plot_mapping.h"
-#include "trace_curve.h"
+#include "toolkit/colour.h"
+#include "graph/grid_layout.h"
+#include "graph/plot_mapping.h"
+#include "graph/trace_curve.h"
 
 class QPainter;
 

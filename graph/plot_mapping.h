@@ -4,7 +4,7 @@
 // drawn, so that it keeps describing that picture after the zoom bar has moved
 // the live Viewport without a redraw.
 
-#include "viewport.h"
+#include "graph/viewport.h"
 
 namespace tavolan {
 

@@ -3,8 +3,8 @@
 // lines, at which pixels. A sink receives the drawing; the windows pass the
 // surface, tests pass a recorder.
 
-#include "colour.h"
-#include "sample_store.h"
+#include "toolkit/colour.h"
+#include "graph/sample_store.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // templates on their sink, and this is the one sink type that needs no
 // template, so a host can hand its plot pass to any target behind it.
 
-#include "colour.h"
+#include "toolkit/colour.h"
 
 namespace tavolan {
 

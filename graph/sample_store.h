@@ -1,7 +1,7 @@
 #pragma once
 // The samples of the last sampling pass, and the grid every pass walks.
 
-#include "viewport.h"
+#include "graph/viewport.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "sonify.h"
+#include "graph/sonify.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plot_mapping.h"
+#include "graph/plot_mapping.h"
 
 namespace tavolan {
 

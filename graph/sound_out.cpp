@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "audio_out.h"
+#include "graph/audio_out.h"
 
 namespace tavolan {
 

@@ -1,14 +1,14 @@
-#include "svg_export.h"
+#include "graph/svg_export.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <cmath>
 
-#include "frame.h"
-#include "graph_extras.h"
-#include "graph_view.h"
-#include "overlay.h"
+#include "graph/frame.h"
+#include "graph/graph_extras.h"
+#include "graph/graph_view.h"
+#include "graph/overlay.h"
 
 namespace tavolan {
 

@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 
-#include "plot_sink.h"
+#include "graph/plot_sink.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "trace.h"
+#include "graph/trace.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -9,11 +9,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "graph_extras.h"
-#include "graph_trace.h"
-#include "graph_view.h"
-#include "number_text.h"
-#include "overlay.h"
+#include "graph/graph_extras.h"
+#include "graph/graph_trace.h"
+#include "graph/graph_view.h"
+#include "toolkit/number_text.h"
+#include "graph/overlay.h"
 
 namespace tavolan {
 

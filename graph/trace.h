@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include "sample_store.h"
+#include "graph/sample_store.h"
 
 namespace tavolan {
 

@@ -1,9 +1,9 @@
-#include "trace_cursor.h"
+#include "graph/trace_cursor.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "number_text.h"
+#include "toolkit/number_text.h"
 
 namespace tavolan {
 

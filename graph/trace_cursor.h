@@ -6,8 +6,8 @@
 #include <QString>
 #include <Qt>
 
-#include "plot_mapping.h"
-#include "trace_curve.h"
+#include "graph/plot_mapping.h"
+#include "graph/trace_curve.h"
 
 namespace tavolan {
 

@@ -1,4 +1,4 @@
-#include "zoom_at_pointer.h"
+#include "graph/zoom_at_pointer.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graph_extras.h"
-#include "graph_view.h"
+#include "graph/graph_extras.h"
+#include "graph/graph_view.h"
 
 namespace tavolan {
 

@@ -10,7 +10,7 @@
 #include <QObject>
 #include <QPointF>
 
-#include "plot_mapping.h"
+#include "graph/plot_mapping.h"
 
 namespace tavolan {
 

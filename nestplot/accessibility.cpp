@@ -1,9 +1,9 @@
-#include "con_frm.h"
-#include "equ_frm.h"
-#include "form1.h"
-#include "graph_extras.h"
-#include "accessibility.h"
-#include "nestplot_app.h"
+#include "nestplot/con_frm.h"
+#include "nestplot/equ_frm.h"
+#include "nestplot/form1.h"
+#include "graph/graph_extras.h"
+#include "nestplot/accessibility.h"
+#include "nestplot/nestplot_app.h"
 
 namespace tavolan::nest {
 

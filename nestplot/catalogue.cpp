@@ -1,6 +1,6 @@
-#include "catalogue.h"
+#include "nestplot/catalogue.h"
 
-#include "number_text.h"
+#include "toolkit/number_text.h"
 
 #include <cmath>
 #include <string_view>

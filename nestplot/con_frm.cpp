@@ -1,10 +1,10 @@
-#include "accessibility.h"
-#include "con_frm.h"
-#include "full_width.h"
+#include "nestplot/accessibility.h"
+#include "nestplot/con_frm.h"
+#include "toolkit/full_width.h"
 
-#include "fonts.h"
-#include "nestplot_app.h"
-#include "number_text.h"
+#include "toolkit/fonts.h"
+#include "nestplot/nestplot_app.h"
+#include "toolkit/number_text.h"
 
 #include <cmath>
 

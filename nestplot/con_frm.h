@@ -2,9 +2,9 @@
 // The control panel: eight function slots with their constants and three
 // operators, which are the one composed function the program plots.
 
-#include "catalogue.h"
-#include "controls.h"
-#include "program.h"
+#include "nestplot/catalogue.h"
+#include "toolkit/controls.h"
+#include "toolkit/program.h"
 
 #include <array>
 

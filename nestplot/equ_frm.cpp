@@ -1,8 +1,8 @@
-#include "accessibility.h"
-#include "equ_frm.h"
+#include "nestplot/accessibility.h"
+#include "nestplot/equ_frm.h"
 
-#include "fonts.h"
-#include "nestplot_app.h"
+#include "toolkit/fonts.h"
+#include "nestplot/nestplot_app.h"
 
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 // The equation window: the composed function as a five-line formula.
 
-#include "equation_text.h"
-#include "program.h"
+#include "nestplot/equation_text.h"
+#include "toolkit/program.h"
 
 #include <QPlainTextEdit>
 

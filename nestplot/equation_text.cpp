@@ -1,4 +1,4 @@
-#include "equation_text.h"
+#include "nestplot/equation_text.h"
 
 #include <string_view>
 

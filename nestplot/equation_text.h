@@ -1,7 +1,7 @@
 #pragma once
 // The formula text of the equation window, built from the function model.
 
-#include "catalogue.h"
+#include "nestplot/catalogue.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "accessibility.h"
-#include "form1.h"
+#include "nestplot/accessibility.h"
+#include "nestplot/form1.h"
 
-#include "fonts.h"
-#include "nestplot_app.h"
-#include "catalogue.h"
-#include "number_text.h"
-#include "overlay.h"
+#include "toolkit/fonts.h"
+#include "nestplot/nestplot_app.h"
+#include "nestplot/catalogue.h"
+#include "toolkit/number_text.h"
+#include "graph/overlay.h"
 
 
 #include <cmath>

@@ -2,10 +2,10 @@
 // nestplot's main window: the graph view, Go, the steps bar, line joining, and
 // the buttons that call the panel back, open the colour tuner and exit.
 
-#include "graph_view.h"
-#include "layout_rescale.h"
-#include "plot_rules.h"
-#include "program.h"
+#include "graph/graph_view.h"
+#include "graph/layout_rescale.h"
+#include "graph/plot_rules.h"
+#include "toolkit/program.h"
 
 #include <QCheckBox>
 #include <QPushButton>

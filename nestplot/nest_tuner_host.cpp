@@ -1,6 +1,6 @@
-#include "nest_tuner_host.h"
+#include "nestplot/nest_tuner_host.h"
 
-#include "nestplot_app.h"
+#include "nestplot/nestplot_app.h"
 
 namespace tavolan::nest {
 

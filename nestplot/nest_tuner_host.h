@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "tuner_host.h"
+#include "tuner/tuner_host.h"
 
 namespace tavolan::nest {
 

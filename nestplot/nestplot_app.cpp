@@ -1,8 +1,8 @@
-#include "nestplot_app.h"
+#include "nestplot/nestplot_app.h"
 
-#include "catalogue.h"
-#include "nest_tuner_host.h"
-#include "settings_file.h"
+#include "nestplot/catalogue.h"
+#include "nestplot/nest_tuner_host.h"
+#include "nestplot/settings_file.h"
 
 namespace tavolan::nest {
 

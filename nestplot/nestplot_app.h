@@ -3,13 +3,13 @@
 // the settings file that links the tuner, the main window and the equation
 // window.
 
-#include "colortune_form.h"
-#include "con_frm.h"
-#include "equ_frm.h"
-#include "form1.h"
-#include "program.h"
-#include "settings_file.h"
-#include "tuner_host.h"
+#include "tuner/colortune_form.h"
+#include "nestplot/con_frm.h"
+#include "nestplot/equ_frm.h"
+#include "nestplot/form1.h"
+#include "toolkit/program.h"
+#include "nestplot/settings_file.h"
+#include "tuner/tuner_host.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "settings_file.h"
+#include "nestplot/settings_file.h"
 
-#include "number_text.h"
+#include "toolkit/number_text.h"
 
 #include <dirent.h>
 #include <fcntl.h>

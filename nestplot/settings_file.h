@@ -5,7 +5,7 @@
 // sees a missing or cut file and a failed write leaves the old one whole.
 // No widget include: the windows implement the sink.
 
-#include "colour.h"
+#include "toolkit/colour.h"
 
 #include <sys/types.h>
 

@@ -1,4 +1,4 @@
-#include "program_icon.h"
+#include "packaging/program_icon.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
-#include "form1.h"
-#include "accessibility.h"
+#include "quintplot/form1.h"
+#include "quintplot/accessibility.h"
 
 namespace tavolan::quint {
 

@@ -1,11 +1,11 @@
-#include "accessibility.h"
-#include "form1.h"
+#include "quintplot/accessibility.h"
+#include "quintplot/form1.h"
 
-#include "fonts.h"
-#include "full_width.h"
-#include "number_text.h"
-#include "plot_rules.h"
-#include "quintplot_app.h"
+#include "toolkit/fonts.h"
+#include "toolkit/full_width.h"
+#include "toolkit/number_text.h"
+#include "graph/plot_rules.h"
+#include "quintplot/quintplot_app.h"
 
 
 namespace tavolan::quint {

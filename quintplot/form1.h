@@ -2,10 +2,10 @@
 // quintplot's main window: six coefficient boxes, Go, the formula texts under
 // the graph, the graph view, the Colour Tuner button and Exit.
 
-#include "graph_view.h"
-#include "layout_rescale.h"
-#include "polynomial.h"
-#include "program.h"
+#include "graph/graph_view.h"
+#include "graph/layout_rescale.h"
+#include "quintplot/polynomial.h"
+#include "toolkit/program.h"
 
 #include <QPushButton>
 

@@ -1,8 +1,8 @@
-#include "command_line.h"
-#include "fonts.h"
-#include "program_icon.h"
-#include "translations.h"
-#include "quintplot_app.h"
+#include "toolkit/command_line.h"
+#include "toolkit/fonts.h"
+#include "packaging/program_icon.h"
+#include "toolkit/translations.h"
+#include "quintplot/quintplot_app.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "polynomial.h"
+#include "quintplot/polynomial.h"
 
-#include "number_text.h"
+#include "toolkit/number_text.h"
 
 namespace tavolan::quint {
 

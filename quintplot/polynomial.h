@@ -2,7 +2,7 @@
 // quintplot's arithmetic: the formula texts of a polynomial of degree up to
 // five and its exact derivative, and the sampling of both. No widget include.
 
-#include "sample_store.h"
+#include "graph/sample_store.h"
 
 #include <QString>
 

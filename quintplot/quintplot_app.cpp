@@ -1,4 +1,4 @@
-#include "quintplot_app.h"
+#include "quintplot/quintplot_app.h"
 
 namespace tavolan::quint {
 

@@ -1,10 +1,10 @@
 #pragma once
 // quintplot as one object: its windows and what ends it.
 
-#include "form1.h"
-#include "colortune_form.h"
-#include "program.h"
-#include "tuner_host.h"
+#include "quintplot/form1.h"
+#include "tuner/colortune_form.h"
+#include "toolkit/program.h"
+#include "tuner/tuner_host.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "storm_drivers.h"
+#include "tests/storm_drivers.h"
 
-#include "colortune_form.h"
-#include "nestplot_app.h"
-#include "number_text.h"
-#include "program_fixture.h"
-#include "quintplot_app.h"
+#include "tuner/colortune_form.h"
+#include "nestplot/nestplot_app.h"
+#include "toolkit/number_text.h"
+#include "tests/program_fixture.h"
+#include "quintplot/quintplot_app.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 // The two programs as the storm engine drives them.
-#include "storm_engine.h"
+#include "tests/storm_engine.h"
 
 #include <memory>
 

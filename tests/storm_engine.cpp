@@ -1,8 +1,8 @@
-#include "storm_engine.h"
+#include "tests/storm_engine.h"
 
-#include "colortune_form.h"
-#include "graph_view.h"
-#include "number_text.h"
+#include "tuner/colortune_form.h"
+#include "graph/graph_view.h"
+#include "toolkit/number_text.h"
 
 #include <QApplication>
 #include <QClipboard>

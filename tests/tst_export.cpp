@@ -1,9 +1,9 @@
 // The picture saved and copied: the proposed file name, the written pixels,
 // failures told without losing anything, and the clipboard's own copy.
-#include "graph_extras.h"
-#include "program_fixture.h"
-#include "quintplot_app.h"
-#include "translations.h"
+#include "graph/graph_extras.h"
+#include "tests/program_fixture.h"
+#include "quintplot/quintplot_app.h"
+#include "toolkit/translations.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Replays every fuzz corpus file through its target's entry point, so the
 // inputs that once found faults (and the seeds) run in every build, also
 // without clang.
-#include "fuzz_check.h"
+#include "fuzz/fuzz_check.h"
 
 #include <QDir>
 #include <QFile>

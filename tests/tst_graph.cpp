@@ -1,8 +1,8 @@
 // The graph view's arithmetic and plot rules, without windows.
-#include "plot_rules.h"
-#include "number_text.h"
-#include "sample_store.h"
-#include "viewport.h"
+#include "graph/plot_rules.h"
+#include "toolkit/number_text.h"
+#include "graph/sample_store.h"
+#include "graph/viewport.h"
 
 #include <QtTest>
 

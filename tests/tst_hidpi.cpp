@@ -1,7 +1,7 @@
 // The drawing on a screen of twice the pixel density: the programs keep their
 // 400 x 400 pixel model, and what the screen shows is that drawing with every
 // pixel a sharp 2 x 2 block.
-#include "quintplot_app.h"
+#include "quintplot/quintplot_app.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -1,11 +1,11 @@
 // The programs as installed: menu entries, metadata and icons that the
 // platform's validators accept, and every window showing the program's icon.
-#include "colortune_form.h"
-#include "nestplot_app.h"
-#include "program_fixture.h"
-#include "program_icon.h"
-#include "quintplot_app.h"
-#include "translations.h"
+#include "tuner/colortune_form.h"
+#include "nestplot/nestplot_app.h"
+#include "tests/program_fixture.h"
+#include "packaging/program_icon.h"
+#include "quintplot/quintplot_app.h"
+#include "toolkit/translations.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 // write removes that one. A writer stopped between its link and its rename
 // keeps its temporary through another writer's clean-up while it lives. The
 // children are this test binary in helper modes.
-#include "colortune_form.h"
-#include "nestplot_app.h"
-#include "number_text.h"
-#include "settings_file.h"
+#include "tuner/colortune_form.h"
+#include "nestplot/nestplot_app.h"
+#include "toolkit/number_text.h"
+#include "nestplot/settings_file.h"
 
 #include <QApplication>
 #include <QDir>

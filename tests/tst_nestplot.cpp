@@ -1,12 +1,12 @@
 // nestplot's four windows driven by real events: start-up, the panel's checks,
 // Go and the sampling pass, the settings file through the tuner, and the
 // program's end.
-#include "catalogue.h"
-#include "colortune_form.h"
-#include "nestplot_app.h"
-#include "program_fixture.h"
-#include "settings_file.h"
-#include "thumb_drag.h"
+#include "nestplot/catalogue.h"
+#include "tuner/colortune_form.h"
+#include "nestplot/nestplot_app.h"
+#include "tests/program_fixture.h"
+#include "nestplot/settings_file.h"
+#include "tests/thumb_drag.h"
 
 #include <QAccessible>
 #include <QApplication>

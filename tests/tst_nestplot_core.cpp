@@ -1,7 +1,7 @@
 // nestplot's function model: the catalogue, the composition evaluator and the
 // equation text.
-#include "catalogue.h"
-#include "equation_text.h"
+#include "nestplot/catalogue.h"
+#include "nestplot/equation_text.h"
 
 #include <QtTest>
 

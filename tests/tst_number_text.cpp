@@ -1,6 +1,6 @@
 // Number text: reading typed numbers, writing readouts and file values.
-#include "number_text.h"
-#include "locale_guard.h"
+#include "toolkit/number_text.h"
+#include "tests/locale_guard.h"
 
 #include <QtTest>
 

@@ -14,18 +14,18 @@
 #include <cmath>
 #include <memory>
 
-#include "colortune_form.h"
-#include "full_width.h"
-#include "graph_extras.h"
-#include "grid_layout.h"
-#include "nestplot_app.h"
-#include "number_text.h"
-#include "overlay.h"
-#include "program_fixture.h"
-#include "quintplot_app.h"
-#include "svg_export.h"
-#include "trace.h"
-#include "zoom_at_pointer.h"
+#include "tuner/colortune_form.h"
+#include "toolkit/full_width.h"
+#include "graph/graph_extras.h"
+#include "graph/grid_layout.h"
+#include "nestplot/nestplot_app.h"
+#include "toolkit/number_text.h"
+#include "graph/overlay.h"
+#include "tests/program_fixture.h"
+#include "quintplot/quintplot_app.h"
+#include "graph/svg_export.h"
+#include "graph/trace.h"
+#include "graph/zoom_at_pointer.h"
 
 using namespace tavolan;
 

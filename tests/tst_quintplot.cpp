@@ -1,12 +1,12 @@
 // quintplot: formula texts, the coefficient check and the main window driven
 // by real key and mouse events.
-#include "colortune_form.h"
-#include "fonts.h"
-#include "number_text.h"
-#include "polynomial.h"
-#include "program_fixture.h"
-#include "quintplot_app.h"
-#include "thumb_drag.h"
+#include "tuner/colortune_form.h"
+#include "toolkit/fonts.h"
+#include "toolkit/number_text.h"
+#include "quintplot/polynomial.h"
+#include "tests/program_fixture.h"
+#include "quintplot/quintplot_app.h"
+#include "tests/thumb_drag.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 // Layout rescaling of both main windows by a click on their background.
-#include "layout_rescale.h"
-#include "number_text.h"
-#include "nestplot_app.h"
-#include "program_fixture.h"
-#include "quintplot_app.h"
+#include "graph/layout_rescale.h"
+#include "toolkit/number_text.h"
+#include "nestplot/nestplot_app.h"
+#include "tests/program_fixture.h"
+#include "quintplot/quintplot_app.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -2,8 +2,8 @@
 // the exact bytes the writer puts out, and the atomic replacement under
 // failing writes, read-only files and a killed writer.
 
-#include "number_text.h"
-#include "settings_file.h"
+#include "toolkit/number_text.h"
+#include "nestplot/settings_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -9,8 +9,8 @@
 #include <limits>
 #include <vector>
 
-#include "sample_store.h"
-#include "sonify.h"
+#include "graph/sample_store.h"
+#include "graph/sonify.h"
 
 using namespace tavolan;
 

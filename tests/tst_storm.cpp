@@ -5,10 +5,10 @@
 // together. A failure names its seed and event index; TAVOLAN_STORM_SEED=n
 // repeats one seed, TAVOLAN_STORM_EVENTS=n sets the events per seed. The
 // engine is storm_engine.h, the programs' drivers storm_drivers.h.
-#include "nestplot_app.h"
-#include "program_fixture.h"
-#include "storm_drivers.h"
-#include "storm_engine.h"
+#include "nestplot/nestplot_app.h"
+#include "tests/program_fixture.h"
+#include "tests/storm_drivers.h"
+#include "tests/storm_engine.h"
 
 #include <QApplication>
 #include <QClipboard>

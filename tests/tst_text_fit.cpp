@@ -2,11 +2,11 @@
 // control's own font as drawn on this platform's faces: captions, wrapped
 // labels, buttons, boxes and list items. Run at scale 1 and, by its second
 // registration, at scale 2.
-#include "colortune_form.h"
-#include "controls.h"
-#include "nestplot_app.h"
-#include "program_fixture.h"
-#include "quintplot_app.h"
+#include "tuner/colortune_form.h"
+#include "toolkit/controls.h"
+#include "nestplot/nestplot_app.h"
+#include "tests/program_fixture.h"
+#include "quintplot/quintplot_app.h"
 
 #include <QCheckBox>
 #include <QLabel>

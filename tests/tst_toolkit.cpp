@@ -1,8 +1,8 @@
 // The toolkit layer: window lifetime and the program's end, controls that raise
 // their events on writes, and the drawing surface's pixels.
-#include "controls.h"
-#include "program.h"
-#include "surface.h"
+#include "toolkit/controls.h"
+#include "toolkit/program.h"
+#include "toolkit/surface.h"
 
 #include <QApplication>
 #include <QSignalSpy>

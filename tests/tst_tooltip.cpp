@@ -1,11 +1,11 @@
 // What the picture tells about itself: the coordinates under the mouse in its
 // tooltip, computed by the inverse of the drawing's mapping, and the
 // description a screen reader reads, both following the picture as drawn.
-#include "graph_extras.h"
-#include "plot_mapping.h"
-#include "program_fixture.h"
-#include "quintplot_app.h"
-#include "translations.h"
+#include "graph/graph_extras.h"
+#include "graph/plot_mapping.h"
+#include "tests/program_fixture.h"
+#include "quintplot/quintplot_app.h"
+#include "toolkit/translations.h"
 
 #include <QAccessible>
 #include <QApplication>

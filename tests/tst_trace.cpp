@@ -1,16 +1,16 @@
 // The keyboard trace: the cursor over the samples and the words a screen
 // reader hears, then both programs driven by real key events, read back
 // through Qt's accessibility interface and a recording sound output.
-#include "audio_out.h"
-#include "graph_extras.h"
-#include "graph_trace.h"
-#include "number_text.h"
-#include "overlay.h"
-#include "quintplot_app.h"
-#include "sonify.h"
-#include "trace_cursor.h"
-#include "con_frm.h"
-#include "nestplot_app.h"
+#include "graph/audio_out.h"
+#include "graph/graph_extras.h"
+#include "graph/graph_trace.h"
+#include "toolkit/number_text.h"
+#include "graph/overlay.h"
+#include "quintplot/quintplot_app.h"
+#include "graph/sonify.h"
+#include "graph/trace_cursor.h"
+#include "nestplot/con_frm.h"
+#include "nestplot/nestplot_app.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // Qt's own texts in Japanese, as the programs install Qt's translations
 // before their first window: a text box's context menu and the save dialog.
-#include "graph_extras.h"
-#include "program_fixture.h"
-#include "quintplot_app.h"
-#include "translations.h"
+#include "graph/graph_extras.h"
+#include "tests/program_fixture.h"
+#include "quintplot/quintplot_app.h"
+#include "toolkit/translations.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

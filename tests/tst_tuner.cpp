@@ -7,9 +7,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "colortune_form.h"
-#include "fonts.h"
-#include "hex_colour.h"
+#include "tuner/colortune_form.h"
+#include "toolkit/fonts.h"
+#include "tuner/hex_colour.h"
 
 using namespace tavolan;
 

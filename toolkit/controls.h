@@ -4,7 +4,7 @@
 // losing the focus and being clicked, scroll bars report key presses before
 // taking their own arrow step.
 
-#include "colour.h"
+#include "toolkit/colour.h"
 
 #include <QLabel>
 #include <QLineEdit>

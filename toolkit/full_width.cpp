@@ -1,4 +1,4 @@
-#include "full_width.h"
+#include "toolkit/full_width.h"
 
 #include <QLineEdit>
 

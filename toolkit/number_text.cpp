@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "toolkit/number_text.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "program.h"
+#include "toolkit/program.h"
 
-#include "fonts.h"
+#include "toolkit/fonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // y downwards. Drawings stay until cleared; the widget only shows the image.
 // Dots and lines are not antialiased, so neighbouring dots stay apart.
 
-#include "colour.h"
+#include "toolkit/colour.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "translations.h"
+#include "toolkit/translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,5 +1,5 @@
-#include "colortune_form.h"
-#include "accessibility.h"
+#include "tuner/colortune_form.h"
+#include "tuner/accessibility.h"
 
 namespace tavolan {
 

@@ -1,13 +1,13 @@
-#include "accessibility.h"
-#include "colortune_form.h"
+#include "tuner/accessibility.h"
+#include "tuner/colortune_form.h"
 
 #include <QFocusEvent>
 #include <QShortcut>
 
-#include "fonts.h"
-#include "full_width.h"
-#include "hex_colour.h"
-#include "number_text.h"
+#include "toolkit/fonts.h"
+#include "toolkit/full_width.h"
+#include "tuner/hex_colour.h"
+#include "toolkit/number_text.h"
 
 namespace tavolan {
 

@@ -5,9 +5,9 @@
 
 #include <QFrame>
 
-#include "controls.h"
-#include "program.h"
-#include "tuner_host.h"
+#include "toolkit/controls.h"
+#include "toolkit/program.h"
+#include "tuner/tuner_host.h"
 
 namespace tavolan {
 

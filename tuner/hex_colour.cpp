@@ -1,4 +1,4 @@
-#include "hex_colour.h"
+#include "tuner/hex_colour.h"
 
 #include <algorithm>
 

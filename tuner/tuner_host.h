@@ -8,7 +8,7 @@
 
 #include <QFont>
 
-#include "colour.h"
+#include "toolkit/colour.h"
 
 namespace tavolan {
 
