@@ -11,6 +11,7 @@
 namespace tavolan::nest {
 
 // Kinds by their position in every slot list.
+// clang-format off
 enum FunctionKind : int {
     kConstant = 0,   // "=n"
     kIdentity,       // "=x"
@@ -35,11 +36,14 @@ enum FunctionKind : int {
     kTanh,           // "tanh x"
     kCotanh,         // "cotanh x"
 };
+// clang-format on
 inline constexpr int kFunctionKindCount = 22;
+// clang-format off
 inline constexpr std::array<const char*, kFunctionKindCount> kFunctionKindTexts = {
     "=n",    "=x",    "x+n",    "x-n",     "n*x",    "x/n",    "x^n",    "|x|^n",
     "n^x",   "e^x",   "log n (x)", "log e (x)", "sin x", "cos x", "1/sin x", "1/cos x",
     "tan x", "cotan x", "sinh x", "cosh x", "tanh x", "cotanh x"};
+// clang-format on
 
 // Operators by their position in the operator lists.
 enum Operator : int { kPlus = 0, kMinus, kTimes, kOver };

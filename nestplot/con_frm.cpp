@@ -14,19 +14,23 @@ namespace {
 
 // Places of the slots: (list left, list top) of slots 1..8; the constant box
 // stands 56 pixels right of its list.
+// clang-format off
 constexpr int kSlotPlace[9][2] = {{0, 0},     {160, 8},   {72, 8},    {424, 8},  {336, 8},
                                   {160, 248}, {72, 248},  {424, 248}, {336, 248}};
+// clang-format on
 
 struct Paren {
     const char* text;
     int left, top, width;
 };
+// clang-format off
 constexpr Paren kParens[] = {
     {"(", 56, 72, 17},   {"(", 144, 72, 17},  {")", 232, 72, 17},  {")", 248, 72, 17},
     {"(", 320, 72, 17},  {"(", 408, 72, 17},  {")", 496, 72, 17},  {")", 512, 72, 17},
     {"(", 56, 304, 17},  {"(", 144, 304, 17}, {")", 224, 304, 17}, {")", 240, 304, 17},
     {"(", 320, 304, 17}, {"(", 408, 304, 9},  {")", 488, 304, 17}, {")", 504, 304, 17},
 };
+// clang-format on
 
 }  // namespace
 

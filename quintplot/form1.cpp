@@ -39,9 +39,11 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
     set_back_colour(title_lbl, 0xFFFF80);
     exit_btn = make_button(this, QStringLiteral("Exit(&X)"), 480, 8, 57, 73);
 
+    // clang-format off
     static const char* const kLabels[6] = {"CN ST", "X", "X^2", "X^3", "X^4", "X^5"};
     static const int kLabelGeometry[6][4] = {{472, 424, 33, 36}, {472, 392, 25, 25}, {472, 344, 41, 33},
                                              {472, 304, 41, 25}, {472, 264, 33, 25}, {472, 224, 33, 25}};
+    // clang-format on
     for (int i = 5; i >= 0; --i) {
         coef_txt[i] = new TextBox(this);
         place(coef_txt[i], 416, 224 + 40 * (5 - i), 57, 33);
