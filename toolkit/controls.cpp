@@ -170,9 +170,11 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
 }
 
 void ListBox::add_item(const QString& text) {
-    auto* item = new QListWidgetItem(text, this);
+    // Filled before it joins the list: one insertion, no change events.
+    auto* item = new QListWidgetItem(text);
     item->setToolTip(text);
     item->setData(Qt::AccessibleTextRole, text);
+    addItem(item);
 }
 
 void ListBox::set_row_height(int pixels) {
