@@ -86,8 +86,10 @@ public:
             painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
             painter->setFont(opt.font);
             const QRect text_area = opt.rect.adjusted(kStyleTextMargin, 0, -kStyleTextMargin, 0);
-            const qreal room = text_area.height() - QFontMetricsF(opt.font).height();
-            qreal top = text_area.top();
+            // Placed as the style places its text: the line's height in whole
+            // pixels, centred by whole pixels.
+            const int room = text_area.height() - int(QFontMetricsF(opt.font).height());
+            int top = text_area.top();
             if (opt.displayAlignment & Qt::AlignVCenter)
                 top += room / 2;
             else if (opt.displayAlignment & Qt::AlignBottom)
@@ -112,8 +114,11 @@ public:
 
 private:
     // A row of one left-aligned line without check box or icon, whose
-    // selection covers the whole row; anything else the style draws.
+    // selection covers the whole row and which holds the whole line; anything
+    // else (a line taller than its row included, whose place the style rounds
+    // its own way) the style draws.
     static bool drawn_here(const QStyleOptionViewItem& opt) {
+        if (opt.rect.height() < QFontMetricsF(opt.font).height()) return false;
         const auto extras = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
                             QStyleOptionViewItem::WrapText;
         const Qt::Alignment across = opt.displayAlignment & (Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute);
