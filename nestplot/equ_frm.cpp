@@ -4,7 +4,8 @@
 #include "toolkit/fonts.h"
 #include "nestplot/nestplot_app.h"
 
-
+#include <QScrollBar>
+#include <QTextDocument>
 #include <cmath>
 
 namespace tavolan::nest {
@@ -30,8 +31,17 @@ void equ_frm::form_load() {
 }
 
 // A replaced text shows from its start (cursor and both scroll bars at the
-// beginning), whatever the user had scrolled to.
-void equ_frm::recieve_btn_click() { equ_txt->setPlainText(text_.rebuild(app_.con.get().model)); }
+// beginning), whatever the user had scrolled to. The document's own
+// replacement lays the text out once; the box's would format the whole text
+// and lay it out again, at each of the panel's writes while it starts.
+void equ_frm::recieve_btn_click() {
+    QTextDocument* document = equ_txt->document();
+    document->setPlainText(text_.rebuild(app_.con.get().model));
+    document->setModified(false);
+    equ_txt->moveCursor(QTextCursor::Start);
+    equ_txt->horizontalScrollBar()->setValue(0);
+    equ_txt->verticalScrollBar()->setValue(0);
+}
 
 void equ_frm::form_click() {
     const QSize outer = outer_size();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 #include <limits>
@@ -50,6 +51,25 @@ int count(const QImage& img, QRgb rgb) {
     return n;
 }
 
+// The rows as the style draws them, widened to the list box's text margin: what
+// the list box's own drawing must not tell apart from.
+class StyleRows final : public QStyledItemDelegate {
+public:
+    StyleRows(int row_height, QObject* parent) : QStyledItemDelegate(parent), row_height_(row_height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), row_height_};
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem widened(option);
+        widened.rect.adjust(-2, 0, 2, 0);
+        QStyledItemDelegate::paint(painter, widened, index);
+    }
+
+private:
+    int row_height_;
+};
+
 }  // namespace
 
 class ToolkitTest : public QObject {
@@ -60,6 +80,8 @@ private slots:
     void closeBoxUnloadsAndLastWindowEnds();
     void onlyHiddenWindowsLeftEndsInOrder();
     void listWriteRaisesClick();
+    void listRowsLookAsTheStyleDraws_data();
+    void listRowsLookAsTheStyleDraws();
     void scrollBarArrowsBothDirections_data();
     void scrollBarArrowsBothDirections();
     void textBoxLostFocus();
@@ -144,6 +166,54 @@ void ToolkitTest::listWriteRaisesClick() {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(3)).center());
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(list.index(), 3);
+}
+
+void ToolkitTest::listRowsLookAsTheStyleDraws_data() {
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("row_height");  // 0: one line of the font
+    QTest::addColumn<QString>("back");
+    QTest::newRow("small") << 8.0 << 0 << QString();
+    QTest::newRow("default, coloured") << 9.0 << 0 << QStringLiteral("#ffff80");
+    QTest::newRow("rows lower than the line") << 21.75 << 29 << QString();
+    QTest::newRow("rows higher than the line") << 9.0 << 20 << QString();
+}
+
+void ToolkitTest::listRowsLookAsTheStyleDraws() {
+    QFETCH(double, points);
+    QFETCH(int, row_height);
+    QFETCH(QString, back);
+    QWidget host;
+    host.resize(200, 200);
+    QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    ListBox list(&host);
+    QListWidget reference(&host);
+    reference.setItemDelegate(
+        new StyleRows(row_height > 0 ? row_height : QFontMetrics(font).height(), &reference));
+    reference.setTextElideMode(Qt::ElideNone);
+    reference.setUniformItemSizes(true);
+    if (row_height > 0) list.set_row_height(row_height);
+    for (QListWidget* l : {static_cast<QListWidget*>(&list), &reference}) {
+        l->setFont(font);
+        l->setGeometry(0, 0, 90, 120);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setFocusPolicy(Qt::NoFocus);
+        if (!back.isEmpty()) {
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::Base, QColor(back));
+            l->setPalette(pal);
+        }
+        // A text wider than the list is clipped, never elided.
+        for (const char* t :
+             {"=n", "cotanh x", "log n (x)", "主関数グラフ色", "1/cos x", "x^n and far beyond"})
+            l->addItem(QString::fromUtf8(t));
+        l->setCurrentRow(1);
+    }
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QImage drawn = list.viewport()->grab().toImage();
+    QCOMPARE(drawn.size(), reference.viewport()->grab().size());
+    QCOMPARE(drawn, reference.viewport()->grab().toImage());
 }
 
 void ToolkitTest::scrollBarArrowsBothDirections_data() {
