@@ -5,22 +5,22 @@
 // the same dots and lines written straight into the scan lines, as
 // quintplot's floor has them.
 
-#include <benchmark/benchmark.h>
+#include "bench/bench_table.h"
+#include "bench/direct_pixels.h"
+#include "nestplot/catalogue.h"
+#include "nestplot/nestplot_app.h"
+#include "toolkit/fonts.h"
+#include "toolkit/number_text.h"
 
 #include <QApplication>
+
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "bench/bench_table.h"
-#include "nestplot/catalogue.h"
-#include "bench/direct_pixels.h"
-#include "toolkit/fonts.h"
-#include "nestplot/nestplot_app.h"
-#include "toolkit/number_text.h"
 
 using namespace tavolan;
 
@@ -82,76 +82,56 @@ struct DirectFunction {
     static double slot_value(int kind, double n, double x) {
         constexpr double pi = 3.141592, e = 2.718282;
         switch (kind) {
-            case 0:
-                return n;
-            case 1:
-                return x;
-            case 2:
-                return x + n;
-            case 3:
-                return x - n;
-            case 4:
-                return n * x;
-            case 5:
-                return n == 0 ? 0.0 : x / n;
-            case 6:
-                return std::pow(x, n);
-            case 7:
-                return n == 0 ? 0.0 : std::pow(std::fabs(x), n);
-            case 8:
-                return std::pow(n, x);
-            case 9:
-                return std::pow(e, x);
-            case 10:
-                return x == 0 || n == 0 ? 0.0 : std::log(std::fabs(x)) / std::log(std::fabs(n));
-            case 11:
-                return x == 0 ? 0.0 : std::log(std::fabs(x));
-            case 12:
-                return std::sin(x);
-            case 13:
-                return std::cos(x);
-            case 14: {
-                const double s = std::sin(x);
-                return s == 0 ? 0.0 : 1 / s;
-            }
-            case 15: {
-                const double c = std::cos(x);
-                return c == 0 ? 0.0 : 1 / c;
-            }
-            case 16: {
-                const double q = (x - pi / 2) / pi;
-                return std::floor(q) == q ? 0.0 : std::tan(x);
-            }
-            case 17: {
-                const double q = x / pi;
-                return std::floor(q) == q ? 0.0 : 1 / std::tan(x);
-            }
-            case 18:
-                return (std::pow(e, x) - std::pow(e, -x)) / 2;
-            case 19:
-                return (std::pow(e, x) + std::pow(e, -x)) / 2;
-            case 20: {
-                const double a = std::pow(e, x), b = std::pow(e, -x);
-                return (a - b) / (a + b);
-            }
-            case 21: {
-                if (x == 0) return 0.0;
-                const double a = std::pow(e, x), b = std::pow(e, -x);
-                return (a + b) / (a - b);
-            }
+        case 0: return n;
+        case 1: return x;
+        case 2: return x + n;
+        case 3: return x - n;
+        case 4: return n * x;
+        case 5: return n == 0 ? 0.0 : x / n;
+        case 6: return std::pow(x, n);
+        case 7: return n == 0 ? 0.0 : std::pow(std::fabs(x), n);
+        case 8: return std::pow(n, x);
+        case 9: return std::pow(e, x);
+        case 10: return x == 0 || n == 0 ? 0.0 : std::log(std::fabs(x)) / std::log(std::fabs(n));
+        case 11: return x == 0 ? 0.0 : std::log(std::fabs(x));
+        case 12: return std::sin(x);
+        case 13: return std::cos(x);
+        case 14: {
+            const double s = std::sin(x);
+            return s == 0 ? 0.0 : 1 / s;
+        }
+        case 15: {
+            const double c = std::cos(x);
+            return c == 0 ? 0.0 : 1 / c;
+        }
+        case 16: {
+            const double q = (x - pi / 2) / pi;
+            return std::floor(q) == q ? 0.0 : std::tan(x);
+        }
+        case 17: {
+            const double q = x / pi;
+            return std::floor(q) == q ? 0.0 : 1 / std::tan(x);
+        }
+        case 18: return (std::pow(e, x) - std::pow(e, -x)) / 2;
+        case 19: return (std::pow(e, x) + std::pow(e, -x)) / 2;
+        case 20: {
+            const double a = std::pow(e, x), b = std::pow(e, -x);
+            return (a - b) / (a + b);
+        }
+        case 21: {
+            if (x == 0) return 0.0;
+            const double a = std::pow(e, x), b = std::pow(e, -x);
+            return (a + b) / (a - b);
+        }
         }
         return 0.0;
     }
     static double combine(int op, double l, double r) {
         switch (op) {
-            case 0:
-                return l + r;
-            case 1:
-                return l - r;
-            case 2:
-                return l * r;
-            case 3:
-                return r == 0 ? 0.0 : l / r;
+        case 0: return l + r;
+        case 1: return l - r;
+        case 2: return l * r;
+        case 3: return r == 0 ? 0.0 : l / r;
         }
         return 0.0;
     }
@@ -222,12 +202,15 @@ bool floor_matches(const char* name, const Model& m) {
     nest::Form1& form = app->form1.get();
     form.go_btn_click();
     const SampleStore& s = form.graph->samples;
-    direct_pass(DirectFunction(m), form.graph->view.centre_x, form.graph->view.zoom, kMaxSamples, floor_store);
-    const bool same =
-        s.sample_count == kMaxSamples &&
-        std::memcmp(s.sample_x.data(), floor_store.sample_x.data(), sizeof(double) * (kMaxSamples + 1)) == 0 &&
-        std::memcmp(s.sample_y.data(), floor_store.sample_y.data(), sizeof(double) * (kMaxSamples + 1)) == 0 &&
-        std::memcmp(s.sample_dy.data() + 1, floor_store.sample_dy.data() + 1, sizeof(double) * kMaxSamples) == 0;
+    direct_pass(DirectFunction(m), form.graph->view.centre_x, form.graph->view.zoom, kMaxSamples,
+                floor_store);
+    const bool same = s.sample_count == kMaxSamples &&
+                      std::memcmp(s.sample_x.data(), floor_store.sample_x.data(),
+                                  sizeof(double) * (kMaxSamples + 1)) == 0 &&
+                      std::memcmp(s.sample_y.data(), floor_store.sample_y.data(),
+                                  sizeof(double) * (kMaxSamples + 1)) == 0 &&
+                      std::memcmp(s.sample_dy.data() + 1, floor_store.sample_dy.data() + 1,
+                                  sizeof(double) * kMaxSamples) == 0;
     if (!same) std::fprintf(stderr, "%s: the direct loop computes other values than Go\n", name);
     if (warnings) std::fprintf(stderr, "%s: the panel refused a choice (%d warnings)\n", name, warnings);
     return same && !warnings;
@@ -246,11 +229,12 @@ int main(int argc, char** argv) {
     nestplot.set_warning_sink([](const QString&) { ++warnings; });
     nestplot.start();
     if (!floor_matches("default function", kDefault) || !floor_matches("eight slots", kEightSlots)) return 1;
-    return bench::run_benchmarks(argc, argv,
-                                 {
-                                     bench::ratio_row("nestplot Go, 10000 samples, default function",
-                                                      "go/default_function", "go_floor/default_function", 1.5),
-                                     bench::ratio_row("nestplot Go, 10000 samples, eight slots",
-                                                      "go/eight_slots", "go_floor/eight_slots", 1.5),
-                                 });
+    return bench::run_benchmarks(
+        argc, argv,
+        {
+            bench::ratio_row("nestplot Go, 10000 samples, default function", "go/default_function",
+                             "go_floor/default_function", 1.5),
+            bench::ratio_row("nestplot Go, 10000 samples, eight slots", "go/eight_slots",
+                             "go_floor/eight_slots", 1.5),
+        });
 }

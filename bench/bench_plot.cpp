@@ -2,17 +2,17 @@
 // into the drawing surface, beside the same pixels written straight into the
 // scan lines and beside QPainter drawing every dot as an ellipse.
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <cstdio>
-
-#include "bench/bench_table.h"
 #include "bench/bench_samples.h"
+#include "bench/bench_table.h"
 #include "bench/direct_pixels.h"
 #include "graph/plot_rules.h"
 #include "quintplot/polynomial.h"
 #include "toolkit/surface.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
 
 using namespace tavolan;
 

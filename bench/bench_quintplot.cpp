@@ -3,21 +3,21 @@
 // loop, beside the bare polynomial and derivative loop into arrays plus the
 // plot pass written straight into the scan lines.
 
-#include <benchmark/benchmark.h>
+#include "bench/bench_table.h"
+#include "bench/direct_pixels.h"
+#include "graph/grid_layout.h"
+#include "graph/overlay.h"
+#include "quintplot/quintplot_app.h"
+#include "toolkit/fonts.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QWheelEvent>
+
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
-
-#include "bench/bench_table.h"
-#include "bench/direct_pixels.h"
-#include "toolkit/fonts.h"
-#include "graph/grid_layout.h"
-#include "graph/overlay.h"
-#include "quintplot/quintplot_app.h"
 
 using namespace tavolan;
 

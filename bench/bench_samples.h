@@ -1,11 +1,11 @@
 #pragma once
 // The samples the plot-pass and sound benchmarks draw from.
 
-#include <cmath>
-
-#include "quintplot/polynomial.h"
 #include "graph/sample_store.h"
 #include "graph/viewport.h"
+#include "quintplot/polynomial.h"
+
+#include <cmath>
 
 namespace tavolan::bench {
 

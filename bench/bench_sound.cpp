@@ -3,17 +3,16 @@
 // a buffer; and the first buffer of a play beside the time that one audio
 // buffer lasts, which the first sound must not wait longer than.
 
-#include <benchmark/benchmark.h>
+#include "bench/bench_samples.h"
+#include "bench/bench_table.h"
+#include "bench/direct_pixels.h"
+#include "graph/sonify.h"
 
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <numbers>
 #include <span>
 #include <vector>
-
-#include "bench/bench_table.h"
-#include "bench/bench_samples.h"
-#include "bench/direct_pixels.h"
-#include "graph/sonify.h"
 
 using namespace tavolan;
 

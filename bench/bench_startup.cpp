@@ -10,26 +10,25 @@
 // programs' and a busy moment of the machine falls on all of them alike.
 // Takes --benchmark_repetitions=N as the number of rounds (40 by default).
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
+#include "bench/bench_table.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <random>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
-
-#include "bench/bench_table.h"
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -78,8 +77,8 @@ pid_t spawn(const char* path, const char* arg, const std::vector<std::string>& e
 
 struct Outcome {
     bool ok = false;
-    double seconds = 0;        // offscreen: to the exit; X11: to the main window's map
-    double first_map = 0;      // X11: to the first map of any window
+    double seconds = 0;    // offscreen: to the exit; X11: to the main window's map
+    double first_map = 0;  // X11: to the first map of any window
     double peak_rss_mb = 0;
 };
 
@@ -123,10 +122,15 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char* const argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"),
-                              const_cast<char*>("3"), const_cast<char*>("-screen"), const_cast<char*>("0"),
-                              const_cast<char*>("1280x1024x24"), const_cast<char*>("-nolisten"),
-                              const_cast<char*>("tcp"), nullptr};
+        char* const argv[] = {const_cast<char*>("Xvfb"),
+                              const_cast<char*>("-displayfd"),
+                              const_cast<char*>("3"),
+                              const_cast<char*>("-screen"),
+                              const_cast<char*>("0"),
+                              const_cast<char*>("1280x1024x24"),
+                              const_cast<char*>("-nolisten"),
+                              const_cast<char*>("tcp"),
+                              nullptr};
         const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
@@ -311,8 +315,10 @@ int main(int argc, char** argv) {
                       1.5),
             info_row("start-up X11, nestplot exec to main window mapped", "x11/nestplot", "x11/bare"),
             info_row("start-up X11, bare window with one text label", "x11/bare_label", "x11/bare"),
-            extra_row("peak RSS quintplot, offscreen", "offscreen/quintplot", "offscreen/bare", "peak_rss_mb", 15),
-            extra_row("peak RSS nestplot, offscreen", "offscreen/nestplot", "offscreen/bare", "peak_rss_mb", 15),
+            extra_row("peak RSS quintplot, offscreen", "offscreen/quintplot", "offscreen/bare", "peak_rss_mb",
+                      15),
+            extra_row("peak RSS nestplot, offscreen", "offscreen/nestplot", "offscreen/bare", "peak_rss_mb",
+                      15),
             extra_row("peak RSS quintplot, X11", "x11/quintplot", "x11/bare", "peak_rss_mb", 15),
             extra_row("peak RSS nestplot, X11", "x11/nestplot", "x11/bare", "peak_rss_mb", 15),
         },

@@ -1,9 +1,7 @@
 #include "bench/bench_table.h"
 
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace tavolan::bench {
 
@@ -18,14 +17,10 @@ namespace {
 
 double to_ns(double value, benchmark::TimeUnit unit) {
     switch (unit) {
-        case benchmark::kNanosecond:
-            return value;
-        case benchmark::kMicrosecond:
-            return value * 1e3;
-        case benchmark::kMillisecond:
-            return value * 1e6;
-        case benchmark::kSecond:
-            return value * 1e9;
+    case benchmark::kNanosecond: return value;
+    case benchmark::kMicrosecond: return value * 1e3;
+    case benchmark::kMillisecond: return value * 1e6;
+    case benchmark::kSecond: return value * 1e9;
     }
     return value;
 }
@@ -48,7 +43,8 @@ public:
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             Measure& m = (median ? medians : measures)[run.run_name.str()];
             m.ns.push_back(to_ns(run.GetAdjustedRealTime(), run.time_unit));
-            for (const auto& [name, counter] : run.counters) m.counters[name].push_back(double(counter.value));
+            for (const auto& [name, counter] : run.counters)
+                m.counters[name].push_back(double(counter.value));
         }
     }
     Measures collected() const {
@@ -100,12 +96,9 @@ std::string format_value(double v, const std::string& counter) {
 
 std::string target_text(const Row& row) {
     switch (row.goal) {
-        case Goal::none:
-            return "-";
-        case Goal::ratio_at_most:
-            return "<= " + three_figures(row.target) + "x";
-        case Goal::extra_at_most:
-            return "<= floor + " + three_figures(row.target) + " MB";
+    case Goal::none: return "-";
+    case Goal::ratio_at_most: return "<= " + three_figures(row.target) + "x";
+    case Goal::extra_at_most: return "<= floor + " + three_figures(row.target) + " MB";
     }
     return "-";
 }
@@ -171,12 +164,13 @@ int print_rows(const std::vector<Row>& rows, const Measures& measures, const std
         const double ratio = figure.median / floor.median;
         std::string verdict = "-";
         if (row.goal == Goal::ratio_at_most) verdict = ratio <= row.target ? "met" : "MISSED";
-        if (row.goal == Goal::extra_at_most) verdict = figure.median - floor.median <= row.target ? "met" : "MISSED";
+        if (row.goal == Goal::extra_at_most)
+            verdict = figure.median - floor.median <= row.target ? "met" : "MISSED";
         if (!row.reference && floor.median - figure.median > floor.spread) verdict = "FLOOR SLOWER";
         lines << row.title << '\t' << format_value(figure.median, row.counter) << '\t'
-              << format_value(figure.min, row.counter) << '\t' << format_value(floor.median, row.counter) << '\t'
-              << format_value(floor.min, row.counter) << '\t' << three_figures(ratio) << "x\t" << target_text(row)
-              << '\t' << verdict << '\n';
+              << format_value(figure.min, row.counter) << '\t' << format_value(floor.median, row.counter)
+              << '\t' << format_value(floor.min, row.counter) << '\t' << three_figures(ratio) << "x\t"
+              << target_text(row) << '\t' << verdict << '\n';
     }
     std::cout << "\nrow\tfigure\tmin\tfloor\tmin\tratio\ttarget\tverdict\n" << lines.str() << std::flush;
     if (!table_out.empty()) {

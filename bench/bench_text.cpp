@@ -2,24 +2,23 @@
 // the same text, and the settings reader on a 10 MB hand-edited file beside
 // reading the same bytes line by line.
 
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include "bench/bench_table.h"
+#include "nestplot/settings_file.h"
+#include "toolkit/number_text.h"
 
 #include <array>
+#include <benchmark/benchmark.h>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
-
-#include "bench/bench_table.h"
-#include "toolkit/number_text.h"
-#include "nestplot/settings_file.h"
+#include <unistd.h>
 
 using namespace tavolan;
 

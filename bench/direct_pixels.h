@@ -4,14 +4,15 @@
 // around them (no dirty rectangle, no clipping, no widget). Also a QPainter
 // sink, to show what drawing each dot as an ellipse would cost.
 
-#include <QImage>
-#include <QPainter>
-#include <cmath>
-#include <cstdlib>
-
-#include "toolkit/colour.h"
 #include "graph/sample_store.h"
 #include "graph/viewport.h"
+#include "toolkit/colour.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace tavolan::bench {
 

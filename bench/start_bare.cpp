@@ -3,11 +3,12 @@
 // holds one line of Japanese text in the Gothic face, which is what loading
 // the font database and a face costs on top.
 
-#include <QLabel>
-#include <cstring>
-
 #include "bench/first_paint.h"
 #include "toolkit/fonts.h"
+
+#include <QLabel>
+
+#include <cstring>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -3,11 +3,11 @@
 // first window has painted (the equation window, which the panel's load
 // shows first).
 
-#include <cstring>
-
 #include "bench/first_paint.h"
-#include "toolkit/fonts.h"
 #include "nestplot/nestplot_app.h"
+#include "toolkit/fonts.h"
+
+#include <cstring>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

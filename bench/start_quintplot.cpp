@@ -1,8 +1,8 @@
 // quintplot's own start, ended once its main window has painted.
 
 #include "bench/first_paint.h"
-#include "toolkit/fonts.h"
 #include "quintplot/quintplot_app.h"
+#include "toolkit/fonts.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

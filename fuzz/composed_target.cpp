@@ -4,9 +4,9 @@
 // keep no state, honour the guards that yield 0 and the division rule; the
 // equation text must keep its five-line shape with balanced parentheses and
 // show every constant as typed.
+#include "fuzz/fuzz_check.h"
 #include "nestplot/catalogue.h"
 #include "nestplot/equation_text.h"
-#include "fuzz/fuzz_check.h"
 #include "toolkit/number_text.h"
 
 #include <QString>
@@ -54,8 +54,12 @@ private:
 };
 
 // Mostly a valid kind or -1, now and then anything an int8 holds.
-int decode_kind(std::uint8_t b) { return b < 230 ? int(b % 23) - 1 : int(std::int8_t(b * 37)); }
-int decode_operator(std::uint8_t b) { return b < 240 ? int(b % 5) - 1 : int(std::int8_t(b * 53)); }
+int decode_kind(std::uint8_t b) {
+    return b < 230 ? int(b % 23) - 1 : int(std::int8_t(b * 37));
+}
+int decode_operator(std::uint8_t b) {
+    return b < 240 ? int(b % 5) - 1 : int(std::int8_t(b * 53));
+}
 
 ComposedFunction decode(Bytes& in) {
     ComposedFunction f;
@@ -69,7 +73,9 @@ ComposedFunction decode(Bytes& in) {
     return f;
 }
 
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+bool same(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
 
 void check_guards(const ComposedFunction& f, double x) {
     for (int k = 1; k <= 8; ++k) {
@@ -98,8 +104,10 @@ void check_guards(const ComposedFunction& f, double x) {
             if (s.kind < 0 || s.kind >= kFunctionKindCount) zero = true;  // no kind: nothing to evaluate
             break;
         }
-        if (zero) FUZZ_CHECK(v == 0, "slot " << k << " kind " << s.kind << " gives " << v << " at " << x
-                                            << " where its guard holds (n text " << quoted(s.constant_text) << ")");
+        if (zero)
+            FUZZ_CHECK(v == 0, "slot " << k << " kind " << s.kind << " gives " << v << " at " << x
+                                       << " where its guard holds (n text " << quoted(s.constant_text)
+                                       << ")");
     }
     for (int bad : {0, 9, -1, 1 << 20}) FUZZ_CHECK(fgen(f, bad, x) == 0, "fgen of slot " << bad);
     for (int bad : {0, 5, -3}) FUZZ_CHECK(func_gfgen(f, bad, x) == 0, "func_gfgen of pair " << bad);
@@ -131,8 +139,12 @@ bool balanced(std::string_view s) {
     return depth == 0;
 }
 
-bool is_constant(const FunctionSlot& s) { return s.kind == kConstant; }
-bool has_kind(const FunctionSlot& s) { return s.kind >= 0 && s.kind < kFunctionKindCount; }
+bool is_constant(const FunctionSlot& s) {
+    return s.kind == kConstant;
+}
+bool has_kind(const FunctionSlot& s) {
+    return s.kind >= 0 && s.kind < kFunctionKindCount;
+}
 bool uses_n(int kind) {
     return kind == kConstant || kind == kAdd || kind == kSubtract || kind == kScale || kind == kDivide ||
            kind == kPower || kind == kAbsPower || kind == kExponential || kind == kLog;
@@ -148,7 +160,8 @@ void check_text(const ComposedFunction& f, const QString& text, const std::strin
     for (int k = 1; k <= 8; ++k) {
         const std::string& c = f.slot[size_t(k)].constant_text;
         if (c.find_first_of("\r\n()xX") != std::string::npos) plain = false;
-        if (QString::fromUtf8(c.data(), qsizetype(c.size())).toUtf8() != QByteArray(c.data(), qsizetype(c.size())))
+        if (QString::fromUtf8(c.data(), qsizetype(c.size())).toUtf8() !=
+            QByteArray(c.data(), qsizetype(c.size())))
             valid_utf8 = false;
     }
     if (!plain || !valid_utf8) return;

@@ -55,15 +55,16 @@ void check_value(double v) {
     const double want = c_strtod(rounded);
     const int exponent = std::atoi(rounded.c_str() + rounded.find('e') + 1);
 
-    FUZZ_CHECK(t.find_first_not_of("-0123456789.E+") == std::string::npos, "stray character in " << quoted(t));
+    FUZZ_CHECK(t.find_first_not_of("-0123456789.E+") == std::string::npos,
+               "stray character in " << quoted(t));
     FUZZ_CHECK((t[0] == '-') == (v < 0), "sign of " << quoted(t) << " for " << rounded);
     const double back = parse_number(t);
     FUZZ_CHECK(back == want, quoted(t) << " reads back as " << back << ", not " << rounded);
     // Within 5E-15 of the largest double the 15-digit text lies beyond the
     // double range and can only read back as infinity.
     if (std::isfinite(want)) {
-        FUZZ_CHECK(format_number(back) == t, "format again gives " << quoted(format_number(back)) << " for "
-                                                                   << quoted(t));
+        FUZZ_CHECK(format_number(back) == t,
+                   "format again gives " << quoted(format_number(back)) << " for " << quoted(t));
     }
 
     const std::size_t e = t.find('E');

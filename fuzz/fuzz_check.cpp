@@ -12,7 +12,9 @@ FailureHandler& handler() {
 }
 }  // namespace
 
-void set_failure_handler(FailureHandler h) { handler() = std::move(h); }
+void set_failure_handler(FailureHandler h) {
+    handler() = std::move(h);
+}
 
 void fail(const std::string& what) {
     if (handler()) {

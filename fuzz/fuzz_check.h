@@ -40,19 +40,20 @@ inline constexpr Target kTargets[] = {
 
 // Bytes to a printable C string literal, for failure messages.
 std::string quoted(const void* data, std::size_t size);
-inline std::string quoted(const std::string& s) { return quoted(s.data(), s.size()); }
+inline std::string quoted(const std::string& s) {
+    return quoted(s.data(), s.size());
+}
 
 }  // namespace tavolan::fuzz
 
 // The message is only built when the property fails: the targets run millions
 // of times.
-#define FUZZ_CHECK(cond, message)                                              \
-    do {                                                                       \
-        if (!(cond)) {                                                         \
-            std::ostringstream fuzz_check_out_;                                \
-            fuzz_check_out_ << std::setprecision(17);                          \
-            fuzz_check_out_ << __FILE__ << ':' << __LINE__ << ": " << #cond    \
-                            << ": " << message; /* NOLINT */                   \
-            ::tavolan::fuzz::fail(fuzz_check_out_.str());                      \
-        }                                                                      \
+#define FUZZ_CHECK(cond, message)                                                                            \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            std::ostringstream fuzz_check_out_;                                                              \
+            fuzz_check_out_ << std::setprecision(17);                                                        \
+            fuzz_check_out_ << __FILE__ << ':' << __LINE__ << ": " << #cond << ": " << message; /* NOLINT */ \
+            ::tavolan::fuzz::fail(fuzz_check_out_.str());                                                    \
+        }                                                                                                    \
     } while (false)

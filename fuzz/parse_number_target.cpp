@@ -20,9 +20,15 @@ namespace tavolan::fuzz {
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
-bool hex_digit(char c) { return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool hex_digit(char c) {
+    return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
 double c_strtod(const std::string& token) {
     static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
@@ -72,9 +78,9 @@ double reference_parse(std::string_view text) {
 
 void check_one(std::string_view text, double got, const char* overload) {
     const double want = reference_parse(text);
-    FUZZ_CHECK(got == want || (std::isnan(got) && std::isnan(want)),
-               overload << " read " << quoted(text.data(), text.size()) << " as " << got << ", expected "
-                        << want);
+    FUZZ_CHECK(
+        got == want || (std::isnan(got) && std::isnan(want)),
+        overload << " read " << quoted(text.data(), text.size()) << " as " << got << ", expected " << want);
     FUZZ_CHECK(!std::isnan(got), overload << " gave NaN for " << quoted(text.data(), text.size()));
 }
 

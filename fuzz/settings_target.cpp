@@ -4,11 +4,8 @@
 // they can take. Any values through the writer: the file is three or four
 // whole lines in the fixed format, and reading it back gives the same values.
 #include "fuzz/fuzz_check.h"
-#include "toolkit/number_text.h"
 #include "nestplot/settings_file.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
+#include "toolkit/number_text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tavolan::fuzz {
@@ -115,7 +114,8 @@ void check_writer(Colour main, Colour deriv, Colour back, std::optional<double> 
 
     // Whole lines in the fixed format: key, blank, digits, maybe a point and
     // decimals, CR LF.
-    static constexpr std::string_view keys[] = {kMainColourKey, kDerivColourKey, kBackColourKey, kFontSizeKey};
+    static constexpr std::string_view keys[] = {kMainColourKey, kDerivColourKey, kBackColourKey,
+                                                kFontSizeKey};
     std::size_t pos = 0, lines = 0;
     while (pos < text.size()) {
         const std::size_t end = text.find("\r\n", pos);
@@ -138,9 +138,8 @@ void check_writer(Colour main, Colour deriv, Colour back, std::optional<double> 
     FUZZ_CHECK(replace_file_atomically(file, text), "writer failed in " << scratch_dir());
     Recorder back_in;
     FUZZ_CHECK(loadcolortext(file, back_in), "written file unreadable");
-    FUZZ_CHECK(back_in.events == want,
-               "read back " << describe(back_in.events) << "instead of " << describe(want) << "from "
-                            << quoted(text));
+    FUZZ_CHECK(back_in.events == want, "read back " << describe(back_in.events) << "instead of "
+                                                    << describe(want) << "from " << quoted(text));
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // The thin layer that plays what the pure sound code makes. AudioOut is the
 // seam: the programs use the sound output, tests put a recorder in its place.
 
+#include "graph/sonify.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "graph/sonify.h"
 
 namespace tavolan {
 

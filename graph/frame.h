@@ -4,8 +4,8 @@
 // Drawn into any sink with line(x1, y1, x2, y2, colour): the surface, or the
 // vector sink of the SVG export.
 
-#include "toolkit/colour.h"
 #include "graph/viewport.h"
+#include "toolkit/colour.h"
 
 namespace tavolan {
 

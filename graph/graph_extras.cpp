@@ -1,5 +1,14 @@
 #include "graph/graph_extras.h"
 
+#include "graph/graph_trace.h"
+#include "graph/graph_view.h"
+#include "graph/overlay.h"
+#include "graph/svg_export.h"
+#include "graph/trace.h"
+#include "graph/zoom_at_pointer.h"
+#include "toolkit/number_text.h"
+#include "toolkit/program.h"
+
 #include <QAccessibleWidget>
 #include <QBuffer>
 #include <QClipboard>
@@ -14,17 +23,9 @@
 #include <QSaveFile>
 #include <QShortcut>
 #include <QToolTip>
+
 #include <algorithm>
 #include <cmath>
-
-#include "graph/graph_trace.h"
-#include "graph/graph_view.h"
-#include "toolkit/number_text.h"
-#include "graph/overlay.h"
-#include "toolkit/program.h"
-#include "graph/svg_export.h"
-#include "graph/trace.h"
-#include "graph/zoom_at_pointer.h"
 
 namespace tavolan {
 
@@ -215,27 +216,26 @@ void GraphExtras::copy_picture() {
 bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
     if (watched != graph_.Picture1) return QObject::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::Paint:
-            // Keeps the accessible description up to date with what is shown.
-            refresh();
-            break;
-        case QEvent::ToolTip: {
-            const auto* help = static_cast<QHelpEvent*>(event);
-            const bool on_curve = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-            QToolTip::showText(help->globalPos(), tooltip_text(help->pos(), on_curve), graph_.Picture1);
-            return true;
-        }
-        case QEvent::MouseMove: {
-            // With Shift the tooltip snaps to the curve at once.
-            const auto* move = static_cast<QMouseEvent*>(event);
-            const bool on_curve = move->modifiers() & Qt::ShiftModifier;
-            if (QToolTip::isVisible() || on_curve)
-                QToolTip::showText(move->globalPosition().toPoint(), tooltip_text(move->position(), on_curve),
-                                   graph_.Picture1);
-            break;
-        }
-        default:
-            break;
+    case QEvent::Paint:
+        // Keeps the accessible description up to date with what is shown.
+        refresh();
+        break;
+    case QEvent::ToolTip: {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const bool on_curve = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+        QToolTip::showText(help->globalPos(), tooltip_text(help->pos(), on_curve), graph_.Picture1);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        // With Shift the tooltip snaps to the curve at once.
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const bool on_curve = move->modifiers() & Qt::ShiftModifier;
+        if (QToolTip::isVisible() || on_curve)
+            QToolTip::showText(move->globalPosition().toPoint(), tooltip_text(move->position(), on_curve),
+                               graph_.Picture1);
+        break;
+    }
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -5,13 +5,14 @@
 // description; and (graph_trace.h) the keyboard trace and the sound of the
 // curve. Nothing here changes how the view pans, zooms or draws.
 
+#include "graph/graph_view.h"
+#include "graph/plot_mapping.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QString>
-#include <functional>
 
-#include "graph/graph_view.h"
-#include "graph/plot_mapping.h"
+#include <functional>
 
 class QWidget;
 
@@ -74,7 +75,9 @@ private:
 };
 
 // The extras of a graph view.
-inline GraphExtras* graph_extras(const GraphView& graph) { return graph.extras(); }
+inline GraphExtras* graph_extras(const GraphView& graph) {
+    return graph.extras();
+}
 
 // The saved picture's name from a formula: blanks dropped, anything but
 // letters, digits and . _ + - = ( ) ^ made "_", at most 120 characters, ".png"

@@ -3,10 +3,10 @@
 // plot passes, and the formula they plot. The main window implements it; the
 // view and its extras call it, never a callback that may be unset.
 
-#include <QString>
-
 #include "graph/plot_sink.h"
 #include "graph/viewport.h"
+
+#include <QString>
 
 namespace tavolan {
 

@@ -1,16 +1,17 @@
 #include "graph/graph_trace.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QShortcut>
-#include <cmath>
-#include <span>
-
 #include "graph/audio_out.h"
 #include "graph/graph_extras.h"
 #include "graph/graph_view.h"
 #include "graph/overlay.h"
 #include "graph/sonify.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QShortcut>
+
+#include <cmath>
+#include <span>
 
 namespace tavolan {
 
@@ -112,21 +113,20 @@ void GraphTrace::play_or_stop() {
 bool GraphTrace::eventFilter(QObject* watched, QEvent* event) {
     if (watched != graph_.Picture1) return QObject::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto* k = static_cast<QKeyEvent*>(event);
-            if (key(k->key(), k->modifiers())) return true;
-            break;
-        }
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-            place_marker();
-            break;
-        default:
-            break;
+    case QEvent::KeyPress: {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (key(k->key(), k->modifiers())) return true;
+        break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: place_marker(); break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }
 
-GraphTrace* graph_trace(const GraphView& graph) { return graph.trace(); }
+GraphTrace* graph_trace(const GraphView& graph) {
+    return graph.trace();
+}
 
 }  // namespace tavolan

@@ -5,10 +5,11 @@
 // sounds; Ctrl+P plays the curve shown and stops it. Nothing here changes how
 // the view pans, zooms or draws.
 
-#include <QObject>
-#include <memory>
-
 #include "graph/trace_cursor.h"
+
+#include <QObject>
+
+#include <memory>
 
 namespace tavolan {
 

@@ -1,13 +1,13 @@
 #include "graph/graph_view.h"
 
-#include "toolkit/fonts.h"
 #include "graph/frame.h"
 #include "graph/graph_extras.h"
 #include "graph/graph_trace.h"
-#include "toolkit/number_text.h"
 #include "graph/overlay.h"
 #include "graph/trace.h"
 #include "graph/zoom_at_pointer.h"
+#include "toolkit/fonts.h"
+#include "toolkit/number_text.h"
 
 namespace tavolan {
 

@@ -3,11 +3,11 @@
 // and the three readouts, with the Viewport and the SampleStore. The host
 // window supplies its sampling pass and its plot pass.
 
-#include "toolkit/controls.h"
 #include "graph/graph_host.h"
 #include "graph/sample_store.h"
-#include "toolkit/surface.h"
 #include "graph/viewport.h"
+#include "toolkit/controls.h"
+#include "toolkit/surface.h"
 
 #include <QLabel>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "graph/grid_layout.h"
 
-#include <algorithm>
-
 #include "toolkit/number_text.h"
+
+#include <algorithm>
 
 namespace tavolan {
 

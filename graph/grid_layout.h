@@ -3,11 +3,12 @@
 // mapping of the picture shown: steps of 1, 2 or 5 x 10^k, at least
 // kMinGridSpacing pixels apart, at the pixels the plot passes would use.
 
+#include "graph/plot_mapping.h"
+
 #include <QString>
+
 #include <cmath>
 #include <vector>
-
-#include "graph/plot_mapping.h"
 
 namespace tavolan {
 

@@ -8,10 +8,10 @@
 // restore returns every control exactly, rounding never accumulates over many
 // rescales, and no control vanishes at size zero.
 
+#include "toolkit/program.h"
+
 #include <QRect>
 #include <QWidget>
-
-#include "toolkit/program.h"
 
 #include <vector>
 

@@ -1,12 +1,13 @@
 #include "graph/overlay.h"
 
+#include "graph/graph_extras.h"
+#include "graph/graph_view.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QShortcut>
-#include <cmath>
 
-#include "graph/graph_extras.h"
-#include "graph/graph_view.h"
+#include <cmath>
 
 namespace tavolan {
 
@@ -188,6 +189,8 @@ void GraphOverlay::paintEvent(QPaintEvent*) {
     paint_onto(painter);
 }
 
-GraphOverlay* graph_overlay(const GraphView& graph) { return graph.overlay(); }
+GraphOverlay* graph_overlay(const GraphView& graph) {
+    return graph.overlay();
+}
 
 }  // namespace tavolan

@@ -18,17 +18,18 @@
 // Sample indices are those of SampleStore, 1 .. sample_count; an index outside
 // them, or a sample whose dot lies off the surface, shows no cross.
 
+#include "graph/grid_layout.h"
+#include "graph/plot_mapping.h"
+#include "graph/trace_curve.h"
+#include "toolkit/colour.h"
+
 #include <QFontMetrics>
 #include <QWidget>
+
 #include <array>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include "toolkit/colour.h"
-#include "graph/grid_layout.h"
-#include "graph/plot_mapping.h"
-#include "graph/trace_curve.h"
 
 class QPainter;
 

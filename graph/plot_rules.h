@@ -3,8 +3,8 @@
 // lines, at which pixels. A sink receives the drawing; the windows pass the
 // surface, tests pass a recorder.
 
-#include "toolkit/colour.h"
 #include "graph/sample_store.h"
+#include "toolkit/colour.h"
 
 #include <cmath>
 
@@ -14,8 +14,7 @@ namespace tavolan {
 // sample whose x or value is exactly 0 is skipped, as is one outside the plot
 // window.
 template <class Sink>
-void exact_dot(Sink& sink, const Viewport& v, double w, double h, Colour dot_color, double x,
-                         double y) {
+void exact_dot(Sink& sink, const Viewport& v, double w, double h, Colour dot_color, double x, double y) {
     const double px = v.map_x(x, w);
     const double py = v.map_y(y, h);
     if (x == 0 || y == 0) return;
@@ -25,7 +24,7 @@ void exact_dot(Sink& sink, const Viewport& v, double w, double h, Colour dot_col
 
 template <class Sink>
 void plot_exact_dots(Sink& sink, const SampleStore& s, const Viewport& v, double w, double h, Colour main,
-                      Colour deriv) {
+                     Colour deriv) {
     for (int i = 1; i <= s.sample_count; ++i) {
         exact_dot(sink, v, w, h, main, s.sample_x[i], s.sample_y[i]);
         exact_dot(sink, v, w, h, deriv, s.sample_x[i], s.sample_dy[i]);
@@ -83,8 +82,8 @@ void rounded_joined_dot(Sink& sink, PenMarkers& pen, const Viewport& v, double w
 }
 
 template <class Sink>
-void plot_rounded_joined_dots(Sink& sink, PenMarkers& pen, const SampleStore& s, const Viewport& v, double w, double h,
-                     Colour main, Colour deriv, bool join) {
+void plot_rounded_joined_dots(Sink& sink, PenMarkers& pen, const SampleStore& s, const Viewport& v, double w,
+                              double h, Colour main, Colour deriv, bool join) {
     pen = PenMarkers{};
     for (int i = 1; i <= s.sample_count; ++i) {
         rounded_joined_dot(sink, pen, v, w, h, main, join, 1, s.sample_x[i], s.sample_y[i]);

@@ -6,12 +6,12 @@
 // where the curve leaves the picture or has no value, and clicks where the
 // curve crosses the x axis. No widget include: the playback is a layer above.
 
+#include "graph/plot_mapping.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "graph/plot_mapping.h"
 
 namespace tavolan {
 

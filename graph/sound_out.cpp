@@ -1,5 +1,7 @@
 // The sound output through Qt Multimedia, built as a module of its own that
 // the programs load at their first sound (see audio_out.h).
+#include "graph/audio_out.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -8,10 +10,9 @@
 #include <QMediaDevices>
 #include <QObject>
 #include <QThread>
+
 #include <algorithm>
 #include <cstring>
-
-#include "graph/audio_out.h"
 
 namespace tavolan {
 

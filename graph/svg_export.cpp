@@ -1,14 +1,15 @@
 #include "graph/svg_export.h"
 
-#include <QBuffer>
-#include <QPainter>
-#include <QSvgGenerator>
-#include <cmath>
-
 #include "graph/frame.h"
 #include "graph/graph_extras.h"
 #include "graph/graph_view.h"
 #include "graph/overlay.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <cmath>
 
 namespace tavolan {
 
@@ -67,8 +68,7 @@ QByteArray picture_svg(GraphView& graph) {
         painter.setBrush(Qt::NoBrush);
         VectorSink sink(painter);
         draw_frame(sink, m.origin_x, m.origin_y, m.w, m.h);
-        if (graph.samples.sample_count > 0 &&
-            (!extras || extras->picture_has_plot())) {
+        if (graph.samples.sample_count > 0 && (!extras || extras->picture_has_plot())) {
             Viewport v;
             v.origin_x = m.origin_x;
             v.origin_y = m.origin_y;

@@ -5,9 +5,9 @@
 // Every dot is the circle it is (radius 1 around its pixel's centre), every
 // joining line a line from pixel centre to pixel centre.
 
-#include <QByteArray>
-
 #include "graph/plot_sink.h"
+
+#include <QByteArray>
 
 class QPainter;
 

@@ -1,19 +1,20 @@
 #include "graph/trace.h"
 
+#include "graph/graph_extras.h"
+#include "graph/graph_trace.h"
+#include "graph/graph_view.h"
+#include "graph/overlay.h"
+#include "toolkit/number_text.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
-#include "graph/graph_extras.h"
-#include "graph/graph_trace.h"
-#include "graph/graph_view.h"
-#include "toolkit/number_text.h"
-#include "graph/overlay.h"
 
 namespace tavolan {
 

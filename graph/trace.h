@@ -4,10 +4,10 @@
 // the last pass nearest the pointer's x). ShiftTrace keeps the overlay's trace
 // marker on that sample while Shift is held over the surface.
 
+#include "graph/sample_store.h"
+
 #include <QObject>
 #include <QString>
-
-#include "graph/sample_store.h"
 
 namespace tavolan {
 

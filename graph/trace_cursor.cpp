@@ -1,9 +1,9 @@
 #include "graph/trace_cursor.h"
 
+#include "toolkit/number_text.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "toolkit/number_text.h"
 
 namespace tavolan {
 
@@ -39,25 +39,17 @@ TraceKey trace_key(int key, Qt::KeyboardModifiers modifiers) {
     const bool shift = mods == Qt::ShiftModifier;
     if (mods != Qt::NoModifier && !shift) return TraceKey::none;
     switch (key) {
-        case Qt::Key_Left:
-            return shift ? TraceKey::tenth_left : TraceKey::left;
-        case Qt::Key_Right:
-            return shift ? TraceKey::tenth_right : TraceKey::right;
-        default:
-            break;
+    case Qt::Key_Left: return shift ? TraceKey::tenth_left : TraceKey::left;
+    case Qt::Key_Right: return shift ? TraceKey::tenth_right : TraceKey::right;
+    default: break;
     }
     if (shift) return TraceKey::none;
     switch (key) {
-        case Qt::Key_Home:
-            return TraceKey::first;
-        case Qt::Key_End:
-            return TraceKey::last;
-        case Qt::Key_Up:
-            return TraceKey::main_curve;
-        case Qt::Key_Down:
-            return TraceKey::derivative_curve;
-        default:
-            return TraceKey::none;
+    case Qt::Key_Home: return TraceKey::first;
+    case Qt::Key_End: return TraceKey::last;
+    case Qt::Key_Up: return TraceKey::main_curve;
+    case Qt::Key_Down: return TraceKey::derivative_curve;
+    default: return TraceKey::none;
     }
 }
 
@@ -73,32 +65,15 @@ bool TraceCursor::apply(TraceKey key, int count) {
     }
     index_ = std::min(index_, count);
     switch (key) {
-        case TraceKey::left:
-            index_ = std::max(1, index_ - 1);
-            break;
-        case TraceKey::right:
-            index_ = std::min(count, index_ + 1);
-            break;
-        case TraceKey::tenth_left:
-            index_ = std::max(1, index_ - tenth);
-            break;
-        case TraceKey::tenth_right:
-            index_ = std::min(count, index_ + tenth);
-            break;
-        case TraceKey::first:
-            index_ = 1;
-            break;
-        case TraceKey::last:
-            index_ = count;
-            break;
-        case TraceKey::main_curve:
-            curve_ = TraceCurve::main;
-            break;
-        case TraceKey::derivative_curve:
-            curve_ = TraceCurve::derivative;
-            break;
-        case TraceKey::none:
-            break;
+    case TraceKey::left: index_ = std::max(1, index_ - 1); break;
+    case TraceKey::right: index_ = std::min(count, index_ + 1); break;
+    case TraceKey::tenth_left: index_ = std::max(1, index_ - tenth); break;
+    case TraceKey::tenth_right: index_ = std::min(count, index_ + tenth); break;
+    case TraceKey::first: index_ = 1; break;
+    case TraceKey::last: index_ = count; break;
+    case TraceKey::main_curve: curve_ = TraceCurve::main; break;
+    case TraceKey::derivative_curve: curve_ = TraceCurve::derivative; break;
+    case TraceKey::none: break;
     }
     return index_ != before.index_ || curve_ != before.curve_;
 }

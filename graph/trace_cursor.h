@@ -3,11 +3,11 @@
 // pass (1 .. sample_count) on the main or the derivative curve, and the text
 // a screen reader reads for it. No widget include.
 
-#include <QString>
-#include <Qt>
-
 #include "graph/plot_mapping.h"
 #include "graph/trace_curve.h"
+
+#include <QString>
+#include <Qt>
 
 namespace tavolan {
 

@@ -56,6 +56,8 @@ inline bool in_plot_window(double px, double py, double w, double h) {
 }
 
 // The zoom readout as Go writes it: two decimals, rounded down.
-inline double zoom_after_go(double zoom) { return std::floor(zoom * 100) / 100; }
+inline double zoom_after_go(double zoom) {
+    return std::floor(zoom * 100) / 100;
+}
 
 }  // namespace tavolan

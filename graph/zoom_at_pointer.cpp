@@ -1,13 +1,14 @@
 #include "graph/zoom_at_pointer.h"
 
+#include "graph/graph_extras.h"
+#include "graph/graph_view.h"
+
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWheelEvent>
+
 #include <algorithm>
 #include <cmath>
-
-#include "graph/graph_extras.h"
-#include "graph/graph_view.h"
 
 namespace tavolan {
 

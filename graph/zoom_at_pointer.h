@@ -7,10 +7,10 @@
 // bar, readouts, samples and tooltip agree with the picture. At the bar's
 // limits it stops without a word.
 
+#include "graph/plot_mapping.h"
+
 #include <QObject>
 #include <QPointF>
-
-#include "graph/plot_mapping.h"
 
 namespace tavolan {
 

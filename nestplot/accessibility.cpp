@@ -1,8 +1,9 @@
+#include "nestplot/accessibility.h"
+
+#include "graph/graph_extras.h"
 #include "nestplot/con_frm.h"
 #include "nestplot/equ_frm.h"
 #include "nestplot/form1.h"
-#include "graph/graph_extras.h"
-#include "nestplot/accessibility.h"
 #include "nestplot/nestplot_app.h"
 
 namespace tavolan::nest {

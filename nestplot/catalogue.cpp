@@ -10,7 +10,9 @@ namespace tavolan::nest {
 namespace {
 
 // True where q is a whole number; NaN is not, +-inf counts as one.
-bool is_whole(double q) { return std::floor(q) == q; }
+bool is_whole(double q) {
+    return std::floor(q) == q;
+}
 
 double kind_value(int kind, double n, double x) {
     switch (kind) {

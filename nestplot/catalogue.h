@@ -63,9 +63,9 @@ struct ComposedFunction {
     // Slots 1..8 (0 unused); pair j is slot 2j-1 inner, 2j outer. Singular
     // because Qt reserves "slots" as a macro in every file that includes it.
     std::array<FunctionSlot, 9> slot{};
-    int op1 = -1;                         // joins pairs 1 and 2; -1: nothing selected
-    int op2 = -1;                         // joins pairs 3 and 4
-    int op4 = -1;                         // joins the two halves
+    int op1 = -1;  // joins pairs 1 and 2; -1: nothing selected
+    int op2 = -1;  // joins pairs 3 and 4
+    int op4 = -1;  // joins the two halves
 };
 
 // Value of slot select8 (1..8) at x. A slot without a valid kind, or a slot

@@ -1,9 +1,9 @@
-#include "nestplot/accessibility.h"
 #include "nestplot/con_frm.h"
-#include "toolkit/full_width.h"
 
-#include "toolkit/fonts.h"
+#include "nestplot/accessibility.h"
 #include "nestplot/nestplot_app.h"
+#include "toolkit/fonts.h"
+#include "toolkit/full_width.h"
 #include "toolkit/number_text.h"
 
 #include <cmath>
@@ -36,8 +36,8 @@ constexpr Paren kParens[] = {
 
 con_frm::con_frm(NestplotApp& app) : Window(app), app_(app) {
     setWindowTitle(QStringLiteral("Nestplot Control Panel."));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     set_client_size(581, 443);
 
     const QFont op_font = make_font(kPGothic, 21.75);
@@ -95,13 +95,14 @@ con_frm::con_frm(NestplotApp& app) : Window(app), app_(app) {
         place(exit_btn[i], exit_place[i][0], exit_place[i][1], 49, 33);
         connect(exit_btn[i], &QPushButton::clicked, this, [this, i] { exit_btn_click(i); });
     }
-    for (int i = 0; i < 2; ++i) connect(go_btn[i], &QPushButton::clicked, this, [this, i] { go_btn_click(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(go_btn[i], &QPushButton::clicked, this, [this, i] { go_btn_click(i); });
 
     // Focus walks the formula as it reads: each pair outer then inner, the
     // operators between them, then Go.
-    QWidget* order[] = {f8lst[2], n8txt[2], f8lst[1], n8txt[1], unilst[1], f8lst[4], n8txt[4], f8lst[3], n8txt[3],
-                        unilst[4], f8lst[6], n8txt[6], f8lst[5], n8txt[5], unilst[2], f8lst[8], n8txt[8], f8lst[7],
-                        n8txt[7], go_btn[1], exit_btn[3]};
+    QWidget* order[] = {f8lst[2],  n8txt[2], f8lst[1],  n8txt[1], unilst[1], f8lst[4],  n8txt[4],
+                        f8lst[3],  n8txt[3], unilst[4], f8lst[6], n8txt[6],  f8lst[5],  n8txt[5],
+                        unilst[2], f8lst[8], n8txt[8],  f8lst[7], n8txt[7],  go_btn[1], exit_btn[3]};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     install_accessibility(*this);
 }
@@ -115,7 +116,8 @@ void con_frm::form_load() {
 
 void con_frm::initialize() {
     for (int k = 1; k <= 8; ++k) {
-        for (int i = 0; i < kFunctionKindCount; ++i) f8lst[k]->add_item(QString::fromUtf8(kFunctionKindTexts[i]));
+        for (int i = 0; i < kFunctionKindCount; ++i)
+            f8lst[k]->add_item(QString::fromUtf8(kFunctionKindTexts[i]));
         f8lst[k]->write_index(0);
         n8txt[k]->write(QStringLiteral("1"));
     }
@@ -138,9 +140,12 @@ void con_frm::sync_slot(int index) {
 
 void con_frm::sync_operator(int index) {
     const int op = unilst[index]->currentRow();
-    if (index == 1) model.op1 = op;
-    else if (index == 2) model.op2 = op;
-    else model.op4 = op;
+    if (index == 1)
+        model.op1 = op;
+    else if (index == 2)
+        model.op2 = op;
+    else
+        model.op4 = op;
 }
 
 void con_frm::n8txtvaluechk(int index) {
@@ -157,7 +162,9 @@ void con_frm::n8txtvaluechk(int index) {
     }
 }
 
-void con_frm::rebuild_equation() { app_.equ.get().recieve_btn_click(); }
+void con_frm::rebuild_equation() {
+    app_.equ.get().recieve_btn_click();
+}
 
 void con_frm::f8lst_click(int index) {
     n8txtvaluechk(index);
@@ -187,6 +194,8 @@ void con_frm::go_btn_click(int) {
     if (app_.con.peek() == this) hide();
 }
 
-void con_frm::exit_btn_click(int) { app_.exit_btn_click(); }
+void con_frm::exit_btn_click(int) {
+    app_.exit_btn_click();
+}
 
 }  // namespace tavolan::nest

@@ -1,19 +1,20 @@
-#include "nestplot/accessibility.h"
 #include "nestplot/equ_frm.h"
 
-#include "toolkit/fonts.h"
+#include "nestplot/accessibility.h"
 #include "nestplot/nestplot_app.h"
+#include "toolkit/fonts.h"
 
 #include <QScrollBar>
 #include <QTextDocument>
+
 #include <cmath>
 
 namespace tavolan::nest {
 
 equ_frm::equ_frm(NestplotApp& app) : Window(app), app_(app) {
     setWindowTitle(QStringLiteral("Equation"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     set_client_size(312, 213);
     equ_txt = new QPlainTextEdit(this);
     place(equ_txt, 8, 8, 297, 201);

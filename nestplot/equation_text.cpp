@@ -11,12 +11,11 @@ struct Wrap {
     std::string_view prefix, suffix;
 };
 constexpr std::array<Wrap, kFunctionKindCount> kWraps = {{
-    {"(#", ")"},          {"(", ")"},          {"(", "+#)"},        {"(", "-#)"},
-    {"(#*", ")"},         {"(", "/#)"},        {"(", "^#)"},        {"(|", "|^(#))"},
-    {"(#^", ")"},         {"(e^", ")"},        {"(log # |", "|)"},  {"(log e |", "|)"},
-    {"sin(", ")"},        {"cos(", ")"},       {"(1/sin(", "))"},   {"(1/cos(", "))"},
-    {"tan(", ")"},        {"cot(", ")"},       {"sinh(", ")"},      {"cosh(", ")"},
-    {"tanh(", ")"},       {"coth(", ")"},
+    {"(#", ")"},        {"(", ")"},         {"(", "+#)"},     {"(", "-#)"},   {"(#*", ")"},
+    {"(", "/#)"},       {"(", "^#)"},       {"(|", "|^(#))"}, {"(#^", ")"},   {"(e^", ")"},
+    {"(log # |", "|)"}, {"(log e |", "|)"}, {"sin(", ")"},    {"cos(", ")"},  {"(1/sin(", "))"},
+    {"(1/cos(", "))"},  {"tan(", ")"},      {"cot(", ")"},    {"sinh(", ")"}, {"cosh(", ")"},
+    {"tanh(", ")"},     {"coth(", ")"},
 }};
 
 // Appends a prefix or suffix of the slot, its constant as typed; a slot
@@ -25,8 +24,10 @@ void append_piece(std::string& out, const FunctionSlot& s, bool prefix) {
     if (s.kind < 0 || s.kind >= kFunctionKindCount) return;
     const Wrap& w = kWraps[size_t(s.kind)];
     for (const char c : prefix ? w.prefix : w.suffix) {
-        if (c == '#') out += s.constant_text;
-        else out += c;
+        if (c == '#')
+            out += s.constant_text;
+        else
+            out += c;
     }
 }
 
@@ -53,7 +54,8 @@ void take_operator(std::string& text, int op) {
 }  // namespace
 
 QString EquationText::rebuild(const ComposedFunction& f) {
-    for (int j = 1; j <= 4; ++j) pair_[size_t(j)] = pair_text(f.slot[size_t(2 * j - 1)], f.slot[size_t(2 * j)]);
+    for (int j = 1; j <= 4; ++j)
+        pair_[size_t(j)] = pair_text(f.slot[size_t(2 * j - 1)], f.slot[size_t(2 * j)]);
     take_operator(op1_, f.op1);
     take_operator(op2_, f.op2);
     take_operator(op4_, f.op4);

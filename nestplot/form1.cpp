@@ -1,12 +1,11 @@
-#include "nestplot/accessibility.h"
 #include "nestplot/form1.h"
 
-#include "toolkit/fonts.h"
-#include "nestplot/nestplot_app.h"
-#include "nestplot/catalogue.h"
-#include "toolkit/number_text.h"
 #include "graph/overlay.h"
-
+#include "nestplot/accessibility.h"
+#include "nestplot/catalogue.h"
+#include "nestplot/nestplot_app.h"
+#include "toolkit/fonts.h"
+#include "toolkit/number_text.h"
 
 #include <cmath>
 
@@ -54,13 +53,13 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
 
     for (QWidget* c : std::initializer_list<QWidget*>{
              graph->centralx_txt, graph->centraly_txt, graph->zoom_txt, stepstxt, go_btn, exit_btn, color_btn,
-             linechk, callequfixbtn, graph->zoom_vsb, stepshsb, graph->Picture1, title_lbl, graph->centralx_lbl,
-             graph->centraly_lbl, graph->zoom_lbl})
+             linechk, callequfixbtn, graph->zoom_vsb, stepshsb, graph->Picture1, title_lbl,
+             graph->centralx_lbl, graph->centraly_lbl, graph->zoom_lbl})
         layout_.add(c);
 
-    QWidget* order[] = {go_btn,        graph->Picture1, exit_btn, graph->zoom_vsb, graph->centralx_txt,
-                        graph->centraly_txt, graph->zoom_txt, color_btn, stepshsb,  stepstxt,
-                        callequfixbtn, linechk};
+    QWidget* order[] = {
+        go_btn,          graph->Picture1, exit_btn, graph->zoom_vsb, graph->centralx_txt, graph->centraly_txt,
+        graph->zoom_txt, color_btn,       stepshsb, stepstxt,        callequfixbtn,       linechk};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     install_accessibility(*this);
 }
@@ -77,7 +76,9 @@ void Form1::form_load() {
     go_btn->setFocus();
 }
 
-void Form1::stepshsb_change() { stepstxt->write(format_qnumber(std::pow(10.0, stepshsb->value()))); }
+void Form1::stepshsb_change() {
+    stepstxt->write(format_qnumber(std::pow(10.0, stepshsb->value())));
+}
 
 void Form1::go_btn_click() {
     graph->reset_view();
@@ -117,8 +118,8 @@ QString Form1::plotted_formula() const {
 
 void Form1::pixel_func() {
     plot_rounded_joined_dots(*graph->Picture1, pen_, graph->samples, graph->view, graph->W(), graph->H(),
-                    colour_from_value(mainfunctioncurve_color), colour_from_value(defffunctioncurve_color),
-                    linechk->isChecked());
+                             colour_from_value(mainfunctioncurve_color),
+                             colour_from_value(defffunctioncurve_color), linechk->isChecked());
 }
 
 void Form1::callequfixbtn_click() {
@@ -128,9 +129,13 @@ void Form1::callequfixbtn_click() {
     con.setFocus();
 }
 
-void Form1::color_btn_click() { app_.show_tuner(); }
+void Form1::color_btn_click() {
+    app_.show_tuner();
+}
 
-void Form1::exit_btn_click() { app_.exit_btn_click(); }
+void Form1::exit_btn_click() {
+    app_.exit_btn_click();
+}
 
 void Form1::form_click() {
     layout_.rescale(*this);

@@ -1,8 +1,8 @@
+#include "nestplot/nestplot_app.h"
+#include "packaging/program_icon.h"
 #include "toolkit/command_line.h"
 #include "toolkit/fonts.h"
-#include "packaging/program_icon.h"
 #include "toolkit/translations.h"
-#include "nestplot/nestplot_app.h"
 
 #include <QApplication>
 

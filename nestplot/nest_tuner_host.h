@@ -1,9 +1,9 @@
 #pragma once
 // The colour tuner hosted by nestplot.
 
-#include <memory>
-
 #include "tuner/tuner_host.h"
+
+#include <memory>
 
 namespace tavolan::nest {
 

@@ -64,7 +64,9 @@ Form1& NestplotApp::main_window() {
     return start();
 }
 
-double NestplotApp::gf(double x) { return nest::gf(con.get().model, x); }
+double NestplotApp::gf(double x) {
+    return nest::gf(con.get().model, x);
+}
 
 void NestplotApp::exit_btn_click() {
     if (tuner) tuner->unload();
@@ -96,10 +98,12 @@ void NestplotApp::savecolortext() {
 
 void NestplotApp::init_tuner() {
     tuner_host = make_tuner_host(*this);
-    tuner = std::make_unique<WindowHandle<colortune_form>>(*this,
-                                                            [this] { return new colortune_form(*this, *tuner_host); });
+    tuner = std::make_unique<WindowHandle<colortune_form>>(
+        *this, [this] { return new colortune_form(*this, *tuner_host); });
 }
 
-void NestplotApp::show_tuner() { tuner->get().show_in_front(); }
+void NestplotApp::show_tuner() {
+    tuner->get().show_in_front();
+}
 
 }  // namespace tavolan::nest

@@ -3,12 +3,12 @@
 // the settings file that links the tuner, the main window and the equation
 // window.
 
-#include "tuner/colortune_form.h"
 #include "nestplot/con_frm.h"
 #include "nestplot/equ_frm.h"
 #include "nestplot/form1.h"
-#include "toolkit/program.h"
 #include "nestplot/settings_file.h"
+#include "toolkit/program.h"
+#include "tuner/colortune_form.h"
 #include "tuner/tuner_host.h"
 
 #include <filesystem>

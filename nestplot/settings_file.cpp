@@ -2,16 +2,15 @@
 
 #include "toolkit/number_text.h"
 
+#include <array>
+#include <cerrno>
+#include <cmath>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <cmath>
 #include <system_error>
+#include <unistd.h>
 
 namespace tavolan::nest {
 
@@ -99,7 +98,8 @@ void remove_dead_leftovers(const std::filesystem::path& file) {
     while (const dirent* entry = ::readdir(d)) {
         if (!is_temporary_name(entry->d_name, stem)) continue;
         Fd f{::openat(::dirfd(d), entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (f.fd < 0 || ::fstat(f.fd, &held) != 0 || !S_ISREG(held.st_mode)) continue;
         if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) continue;  // its writer is still at work
         // Remove only the file whose lock we hold, not one that took its name since.
@@ -121,7 +121,8 @@ int create_named_temporary(const std::filesystem::path& file, std::filesystem::p
             if (errno == EEXIST) continue;
             return -1;
         }
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::flock(f.fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(f.fd, &held) == 0 &&
             ::stat(temp.c_str(), &named) == 0 && same_file(held, named))
             return f.release();
@@ -200,7 +201,9 @@ void sync_directory(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string straftereq(std::string_view tmpstr) { return std::string(after_first_equals(tmpstr)); }
+std::string straftereq(std::string_view tmpstr) {
+    return std::string(after_first_equals(tmpstr));
+}
 
 bool font_size_usable(double points) {
     return std::isfinite(points) && points > 0 && points <= kMaxEquationFontSize;
@@ -259,7 +262,9 @@ bool loadcolortext(const std::filesystem::path& file, SettingsSink& sink) {
     return true;
 }
 
-bool loadcolortext(SettingsSink& sink) { return loadcolortext(std::filesystem::path(kSettingsFileName), sink); }
+bool loadcolortext(SettingsSink& sink) {
+    return loadcolortext(std::filesystem::path(kSettingsFileName), sink);
+}
 
 std::string settings_line(std::string_view key, double value) {
     std::string line(key);

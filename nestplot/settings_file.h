@@ -7,14 +7,13 @@
 
 #include "toolkit/colour.h"
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace tavolan::nest {
 

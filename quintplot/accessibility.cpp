@@ -1,5 +1,6 @@
-#include "quintplot/form1.h"
 #include "quintplot/accessibility.h"
+
+#include "quintplot/form1.h"
 
 namespace tavolan::quint {
 

@@ -1,12 +1,11 @@
-#include "quintplot/accessibility.h"
 #include "quintplot/form1.h"
 
+#include "graph/plot_rules.h"
+#include "quintplot/accessibility.h"
+#include "quintplot/quintplot_app.h"
 #include "toolkit/fonts.h"
 #include "toolkit/full_width.h"
 #include "toolkit/number_text.h"
-#include "graph/plot_rules.h"
-#include "quintplot/quintplot_app.h"
-
 
 namespace tavolan::quint {
 
@@ -74,22 +73,23 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
     connect(color_btn, &QPushButton::clicked, this, &Form1::color_btn_click);
 
     // Keyboard focus order of the window.
-    QWidget* order[] = {go_btn,       graph->Picture1,     exit_btn,    graph->zoom_vsb, graph->centralx_txt,
-                        graph->centraly_txt, coef_txt[3], coef_txt[2], coef_txt[1],     coef_txt[0],
-                        graph->zoom_txt, Displayequation_txt, color_btn,  deff_txt,        coef_txt[5],
-                        coef_txt[4]};
+    QWidget* order[] = {
+        go_btn,      graph->Picture1, exit_btn,    graph->zoom_vsb, graph->centralx_txt, graph->centraly_txt,
+        coef_txt[3], coef_txt[2],     coef_txt[1], coef_txt[0],     graph->zoom_txt,     Displayequation_txt,
+        color_btn,   deff_txt,        coef_txt[5], coef_txt[4]};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-    for (QWidget* c : std::initializer_list<QWidget*>{graph->centralx_txt, graph->centraly_txt, graph->zoom_txt,
-                                                      Displayequation_txt, deff_txt})
+    for (QWidget* c : std::initializer_list<QWidget*>{graph->centralx_txt, graph->centraly_txt,
+                                                      graph->zoom_txt, Displayequation_txt, deff_txt})
         layout_.add(c);
     for (int i = 5; i >= 0; --i) layout_.add(coef_txt[i]);
-    for (QWidget* c : std::initializer_list<QWidget*>{go_btn, exit_btn, color_btn, graph->zoom_vsb,
-                                                      graph->Picture1, title_lbl, graph->centralx_lbl,
-                                                      graph->centraly_lbl})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{go_btn, exit_btn, color_btn, graph->zoom_vsb, graph->Picture1,
+                                         title_lbl, graph->centralx_lbl, graph->centraly_lbl})
         layout_.add(c);
     for (int i = 5; i >= 0; --i) layout_.add(coef_lbl[i]);
     layout_.add(graph->zoom_lbl);
-    for (QLabel* l : {title_lbl, graph->zoom_lbl, graph->centralx_lbl, graph->centraly_lbl}) l->setFocusPolicy(Qt::NoFocus);
+    for (QLabel* l : {title_lbl, graph->zoom_lbl, graph->centralx_lbl, graph->centraly_lbl})
+        l->setFocusPolicy(Qt::NoFocus);
     install_accessibility(*this);
 }
 
@@ -125,8 +125,8 @@ void Form1::calc_bystep() {
 }
 
 void Form1::pixel_func_into(PlotSink& sink, const Viewport& view) {
-    plot_exact_dots(sink, graph->samples, view, graph->W(), graph->H(), colour_from_value(functioncurve_color),
-                    colour_from_value(defffunctioncurve_color));
+    plot_exact_dots(sink, graph->samples, view, graph->W(), graph->H(),
+                    colour_from_value(functioncurve_color), colour_from_value(defffunctioncurve_color));
 }
 
 QString Form1::plotted_formula() const {
@@ -138,12 +138,16 @@ QString Form1::plotted_formula() const {
 
 void Form1::pixel_func() {
     plot_exact_dots(*graph->Picture1, graph->samples, graph->view, graph->W(), graph->H(),
-                     colour_from_value(functioncurve_color), colour_from_value(defffunctioncurve_color));
+                    colour_from_value(functioncurve_color), colour_from_value(defffunctioncurve_color));
 }
 
-void Form1::exit_btn_click() { app_.form1.unload(); }
+void Form1::exit_btn_click() {
+    app_.form1.unload();
+}
 
-void Form1::color_btn_click() { app_.show_tuner(); }
+void Form1::color_btn_click() {
+    app_.show_tuner();
+}
 
 void Form1::form_click() {
     layout_.rescale(*this);

@@ -1,15 +1,14 @@
+#include "packaging/program_icon.h"
+#include "quintplot/quintplot_app.h"
 #include "toolkit/command_line.h"
 #include "toolkit/fonts.h"
-#include "packaging/program_icon.h"
 #include "toolkit/translations.h"
-#include "quintplot/quintplot_app.h"
 
 #include <QApplication>
 
 namespace {
-constexpr tavolan::ProgramName kProgram{
-    "quintplot",
-    "Plot a polynomial of degree up to five and its derivative."};
+constexpr tavolan::ProgramName kProgram{"quintplot",
+                                        "Plot a polynomial of degree up to five and its derivative."};
 }  // namespace
 
 int main(int argc, char** argv) {

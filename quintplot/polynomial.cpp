@@ -8,10 +8,13 @@ QString polynomial_text(const Coefficients& c) {
     QString text = QStringLiteral(" y   =");
     for (int i = 5; i >= 1; --i) {
         if (c[i] == 0) continue;
-        text += format_signed_qnumber(c[i]) + QStringLiteral("(x^") + format_signed_qnumber(i) + QStringLiteral(")+");
+        text += format_signed_qnumber(c[i]) + QStringLiteral("(x^") + format_signed_qnumber(i) +
+                QStringLiteral(")+");
     }
-    if (c[0] == 0) text += QStringLiteral(" 0");
-    else text += format_signed_qnumber(c[0]) + QStringLiteral("(x^ 0)");
+    if (c[0] == 0)
+        text += QStringLiteral(" 0");
+    else
+        text += format_signed_qnumber(c[0]) + QStringLiteral("(x^ 0)");
     return text;
 }
 

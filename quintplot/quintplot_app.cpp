@@ -40,7 +40,9 @@ QuintplotApp::QuintplotApp()
       tuner_host(std::make_unique<QuintTunerHost>(*this)),
       tuner(*this, [this] { return new colortune_form(*this, *tuner_host); }) {}
 
-QuintplotApp::~QuintplotApp() { shutting_down(); }
+QuintplotApp::~QuintplotApp() {
+    shutting_down();
+}
 
 Form1& QuintplotApp::start() {
     Form1& f = form1.get();

@@ -2,8 +2,8 @@
 // quintplot as one object: its windows and what ends it.
 
 #include "quintplot/form1.h"
-#include "tuner/colortune_form.h"
 #include "toolkit/program.h"
+#include "tuner/colortune_form.h"
 #include "tuner/tuner_host.h"
 
 #include <memory>

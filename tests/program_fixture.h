@@ -4,16 +4,15 @@
 // of shown, its end a flag instead of the application's quit. Setting up
 // reports failure through ok() and error() for the test function to check,
 // since Qt Test's macros only stop the test function they are written in.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QList>
 #include <QPair>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <QApplication>
-#include <QGuiApplication>
 
 #include <memory>
 #include <type_traits>
@@ -29,7 +28,8 @@ namespace tavolan::testing {
 inline bool activate(QWidget* w) {
     w->show();
     w->activateWindow();
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return QTest::qWaitForWindowActive(w);
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return QTest::qWaitForWindowActive(w);
     if (!QTest::qWaitForWindowExposed(w)) return false;
     QApplication::setActiveWindow(w);
     return QApplication::activeWindow() == w;

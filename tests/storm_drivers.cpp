@@ -1,10 +1,10 @@
 #include "tests/storm_drivers.h"
 
-#include "tuner/colortune_form.h"
 #include "nestplot/nestplot_app.h"
-#include "toolkit/number_text.h"
-#include "tests/program_fixture.h"
 #include "quintplot/quintplot_app.h"
+#include "tests/program_fixture.h"
+#include "toolkit/number_text.h"
+#include "tuner/colortune_form.h"
 
 #include <QDir>
 #include <QFile>

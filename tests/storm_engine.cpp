@@ -1,8 +1,8 @@
 #include "tests/storm_engine.h"
 
-#include "tuner/colortune_form.h"
 #include "graph/graph_view.h"
 #include "toolkit/number_text.h"
+#include "tuner/colortune_form.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -404,41 +404,37 @@ QString tuner_special(std::mt19937& rng, colortune_form* t, QPushButton* color_b
         return QStringLiteral("open tuner");
     }
     switch (pick(rng, 6)) {
-        case 0: {
-            const int row = pick(rng, 5) - 1;  // -1: none selected
-            if (row >= 0) {
-                t->List1->scrollToItem(t->List1->item(row));
-                QTest::mouseClick(t->List1->viewport(), Qt::LeftButton, {},
-                                  t->List1->visualItemRect(t->List1->item(row)).center());
-            }
-            QTest::mouseClick(t->go_btn, Qt::LeftButton);
-            return QStringLiteral("tuner apply to %1").arg(row);
+    case 0: {
+        const int row = pick(rng, 5) - 1;  // -1: none selected
+        if (row >= 0) {
+            t->List1->scrollToItem(t->List1->item(row));
+            QTest::mouseClick(t->List1->viewport(), Qt::LeftButton, {},
+                              t->List1->visualItemRect(t->List1->item(row)).center());
         }
-        case 1: {
-            ScrollBar* bars[] = {t->blue_hbar, t->green_hbar, t->red_hbar, t->fontsize_hbar};
-            ScrollBar* bar = bars[pick(rng, 4)];
-            // Drag the thumb somewhere along the bar.
-            const int y = bar->height() / 2;
-            const QPoint from(bar->width() / 2, y), to(pick(rng, bar->width()), y);
-            QTest::mousePress(bar, Qt::LeftButton, {}, from);
-            QTest::mouseMove(bar, to);
-            QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
-            return QStringLiteral("drag tuner bar");
-        }
-        case 2:
-            QTest::keyClick(t, Qt::Key_Escape);
-            return QStringLiteral("Escape on tuner");
-        case 3:
-            QTest::mouseClick(t->cancel_btn, Qt::LeftButton);
-            return QStringLiteral("tuner cancel");
-        default: {
-            ScrollBar* bars[] = {t->blue_hbar, t->green_hbar, t->red_hbar, t->fontsize_hbar};
-            ScrollBar* bar = bars[pick(rng, 4)];
-            bar->setFocus();
-            const Qt::Key key = pick(rng, 2) ? Qt::Key_Left : Qt::Key_Right;
-            for (int i = pick(rng, 20); i >= 0; --i) QTest::keyClick(bar, key);
-            return QStringLiteral("arrows on tuner bar");
-        }
+        QTest::mouseClick(t->go_btn, Qt::LeftButton);
+        return QStringLiteral("tuner apply to %1").arg(row);
+    }
+    case 1: {
+        ScrollBar* bars[] = {t->blue_hbar, t->green_hbar, t->red_hbar, t->fontsize_hbar};
+        ScrollBar* bar = bars[pick(rng, 4)];
+        // Drag the thumb somewhere along the bar.
+        const int y = bar->height() / 2;
+        const QPoint from(bar->width() / 2, y), to(pick(rng, bar->width()), y);
+        QTest::mousePress(bar, Qt::LeftButton, {}, from);
+        QTest::mouseMove(bar, to);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+        return QStringLiteral("drag tuner bar");
+    }
+    case 2: QTest::keyClick(t, Qt::Key_Escape); return QStringLiteral("Escape on tuner");
+    case 3: QTest::mouseClick(t->cancel_btn, Qt::LeftButton); return QStringLiteral("tuner cancel");
+    default: {
+        ScrollBar* bars[] = {t->blue_hbar, t->green_hbar, t->red_hbar, t->fontsize_hbar};
+        ScrollBar* bar = bars[pick(rng, 4)];
+        bar->setFocus();
+        const Qt::Key key = pick(rng, 2) ? Qt::Key_Left : Qt::Key_Right;
+        for (int i = pick(rng, 20); i >= 0; --i) QTest::keyClick(bar, key);
+        return QStringLiteral("arrows on tuner bar");
+    }
     }
 }
 

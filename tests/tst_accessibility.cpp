@@ -1,11 +1,11 @@
 // Use without sight and without a mouse: every control of every window has an
 // accessible name, and access keys, Escape and Tab are enough to plot, tune
 // and leave.
-#include "tuner/colortune_form.h"
 #include "nestplot/nestplot_app.h"
-#include "tests/program_fixture.h"
 #include "quintplot/quintplot_app.h"
+#include "tests/program_fixture.h"
 #include "toolkit/translations.h"
+#include "tuner/colortune_form.h"
 
 #include <QAccessible>
 #include <QApplication>

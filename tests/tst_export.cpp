@@ -1,8 +1,8 @@
 // The picture saved and copied: the proposed file name, the written pixels,
 // failures told without losing anything, and the clipboard's own copy.
 #include "graph/graph_extras.h"
-#include "tests/program_fixture.h"
 #include "quintplot/quintplot_app.h"
+#include "tests/program_fixture.h"
 #include "toolkit/translations.h"
 
 #include <QClipboard>

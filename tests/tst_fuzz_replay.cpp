@@ -21,12 +21,13 @@ private slots:
 };
 
 namespace {
-QDir corpus_dir(const char* target) { return QDir(QStringLiteral(TAVOLAN_FUZZ_CORPUS "/") + target); }
+QDir corpus_dir(const char* target) {
+    return QDir(QStringLiteral(TAVOLAN_FUZZ_CORPUS "/") + target);
+}
 }  // namespace
 
 void FuzzReplayTest::everyTargetHasACorpus() {
-    for (const Target& t : kTargets)
-        QVERIFY2(!corpus_dir(t.name).entryList(QDir::Files).isEmpty(), t.name);
+    for (const Target& t : kTargets) QVERIFY2(!corpus_dir(t.name).entryList(QDir::Files).isEmpty(), t.name);
 }
 
 void FuzzReplayTest::replay_data() {

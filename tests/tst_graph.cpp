@@ -1,8 +1,8 @@
 // The graph view's arithmetic and plot rules, without windows.
 #include "graph/plot_rules.h"
-#include "toolkit/number_text.h"
 #include "graph/sample_store.h"
 #include "graph/viewport.h"
+#include "toolkit/number_text.h"
 
 #include <QtTest>
 
@@ -25,7 +25,9 @@ struct Recorder {
     std::vector<Op> ops;
     void circle(float x, float y, Colour c) { ops.push_back({false, x, y, 0, 0, c}); }
     void line(float x1, float y1, float x2, float y2, Colour c) { ops.push_back({true, x1, y1, x2, y2, c}); }
-    int dots() const { return int(std::count_if(ops.begin(), ops.end(), [](const Op& o) { return !o.is_line; })); }
+    int dots() const {
+        return int(std::count_if(ops.begin(), ops.end(), [](const Op& o) { return !o.is_line; }));
+    }
     int lines() const { return int(ops.size()) - dots(); }
 };
 
@@ -62,7 +64,7 @@ void GraphTest::zoomReadout_data() {
     QTest::addColumn<int>("bar");
     QTest::addColumn<QString>("afterBar");
     QTest::addColumn<QString>("afterGo");
-    const char* bar_texts[] = {"0.001", "0.002", "0.0039", "0.0078", "0.0156", "0.0313",
+    const char* bar_texts[] = {"0.001",  "0.002", "0.0039", "0.0078", "0.0156", "0.0313",
                                "0.0625", "0.125", "0.25",   "0.5",    "1"};
     const char* go_texts[] = {"0", "0", "0", "0", "0.01", "0.03", "0.06", "0.12", "0.25", "0.5", "1"};
     for (int bar = -10; bar <= 0; ++bar)
@@ -148,7 +150,8 @@ void GraphTest::samplingGridAccumulates() {
     int firsts = 0;
     std::vector<double> xs;
     sample_grid(
-        s, v, 100, [&](double x0, double dx) {
+        s, v, 100,
+        [&](double x0, double dx) {
             ++firsts;
             QCOMPARE(x0, -1.0);
             QCOMPARE(dx, 0.02);
@@ -170,10 +173,12 @@ void GraphTest::quintZeroRule() {
     // accumulation, so it is plotted.
     Viewport v = centred();
     SampleStore s;
-    sample_grid(s, v, kMaxSamples, [](double, double) {}, [&](int k, double x, double) {
-        s.sample_y[k] = x;
-        s.sample_dy[k] = 1;
-    });
+    sample_grid(
+        s, v, kMaxSamples, [](double, double) {},
+        [&](int k, double x, double) {
+            s.sample_y[k] = x;
+            s.sample_dy[k] = 1;
+        });
     QVERIFY(s.sample_x[5000] != 0.0);
     QVERIFY(std::abs(s.sample_x[5000]) < 1e-12);
     Recorder r;
@@ -191,10 +196,12 @@ void GraphTest::quintZeroRule() {
 void GraphTest::quintAllZeroAndConstant() {
     Viewport v = centred();
     SampleStore s;
-    sample_grid(s, v, kMaxSamples, [](double, double) {}, [&](int k, double, double) {
-        s.sample_y[k] = 0;
-        s.sample_dy[k] = 0;
-    });
+    sample_grid(
+        s, v, kMaxSamples, [](double, double) {},
+        [&](int k, double, double) {
+            s.sample_y[k] = 0;
+            s.sample_dy[k] = 0;
+        });
     Recorder r;
     plot_exact_dots(r, s, v, 400, 400, 255, 131071);
     QCOMPARE(r.dots(), 0);
@@ -259,8 +266,12 @@ void GraphTest::nestDotPosition() {
     // The pass starts every curve without a previous dot.
     SampleStore s;
     s.sample_count = 2;
-    s.sample_x[1] = 0.1; s.sample_y[1] = 0.1; s.sample_dy[1] = 0.2;
-    s.sample_x[2] = 0.2; s.sample_y[2] = 0.1; s.sample_dy[2] = 0.2;
+    s.sample_x[1] = 0.1;
+    s.sample_y[1] = 0.1;
+    s.sample_dy[1] = 0.2;
+    s.sample_x[2] = 0.2;
+    s.sample_y[2] = 0.1;
+    s.sample_dy[2] = 0.2;
     Recorder pass;
     plot_rounded_joined_dots(pass, pen, s, v, 400, 400, 255, 131071, true);
     QCOMPARE(pass.dots(), 4);

@@ -34,7 +34,8 @@ void HiDpiTest::dotsStaySharp() {
     for (int y = 194; y < 208; ++y)
         for (int x = 194; x < 208; ++x) {
             const QRgb p = shown.pixel(x, y) & 0xFFFFFF;
-            const bool in_ring = x >= 198 && x <= 203 && y >= 198 && y <= 203 && !(x >= 200 && x <= 201 && y >= 200 && y <= 201);
+            const bool in_ring = x >= 198 && x <= 203 && y >= 198 && y <= 203 &&
+                                 !(x >= 200 && x <= 201 && y >= 200 && y <= 201);
             QCOMPARE(p, in_ring ? 0xFF0000u : 0u);
         }
 }

@@ -1,11 +1,11 @@
 // The programs as installed: menu entries, metadata and icons that the
 // platform's validators accept, and every window showing the program's icon.
-#include "tuner/colortune_form.h"
 #include "nestplot/nestplot_app.h"
-#include "tests/program_fixture.h"
 #include "packaging/program_icon.h"
 #include "quintplot/quintplot_app.h"
+#include "tests/program_fixture.h"
 #include "toolkit/translations.h"
+#include "tuner/colortune_form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,7 +107,9 @@ void InstallTest::installedFilesValidate() {
     const QByteArray meta_text = meta.readAll();
     QVERIFY(meta_text.contains("<launchable type=\"desktop-id\">" + id.toUtf8() + ".desktop</launchable>"));
     QVERIFY(meta_text.contains("<project_license>MIT</project_license>"));
-    QVERIFY(QFileInfo(root.filePath(QStringLiteral("share/man/man1/") + program + QStringLiteral(".1"))).size() > 0);
+    QVERIFY(
+        QFileInfo(root.filePath(QStringLiteral("share/man/man1/") + program + QStringLiteral(".1"))).size() >
+        0);
     const Run meta_check = run(QStringLiteral("appstreamcli"),
                                {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
     QVERIFY2(meta_check.code == 0, qPrintable(meta_check.output));

@@ -5,10 +5,10 @@
 // write removes that one. A writer stopped between its link and its rename
 // keeps its temporary through another writer's clean-up while it lives. The
 // children are this test binary in helper modes.
-#include "tuner/colortune_form.h"
 #include "nestplot/nestplot_app.h"
-#include "toolkit/number_text.h"
 #include "nestplot/settings_file.h"
+#include "toolkit/number_text.h"
+#include "tuner/colortune_form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,10 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <random>
+#include <unistd.h>
 
 using namespace tavolan;
 
@@ -101,8 +100,8 @@ int apply_forever(int argc, char** argv) {
 // What the writer leaves: three or four whole lines, keys in order, values
 // in the written form. Empty when the bytes are such a file.
 QString shape_fault(const QByteArray& bytes) {
-    static const char* const keys[] = {"mainfunctioncolor=", "defffunctioncolor=", "   graphbackcolor=",
-                                       " equationfontsize="};
+    static const char* const keys[] = {
+        "mainfunctioncolor=", "defffunctioncolor=", "   graphbackcolor=", " equationfontsize="};
     static const QRegularExpression colour(QStringLiteral("^ [0-9]{1,8}$"));
     static const QRegularExpression size(QStringLiteral("^ [0-9]{1,2}(\\.[0-9]{1,4})?$"));
     if (!bytes.endsWith("\r\n")) return QStringLiteral("cut last line");
@@ -110,7 +109,8 @@ QString shape_fault(const QByteArray& bytes) {
     if (lines.size() != 3 && lines.size() != 4) return QStringLiteral("%1 lines").arg(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         QByteArray line = lines[i];
-        if (i + 1 < lines.size() && !line.endsWith('\r')) return QStringLiteral("line %1 without CR").arg(i + 1);
+        if (i + 1 < lines.size() && !line.endsWith('\r'))
+            return QStringLiteral("line %1 without CR").arg(i + 1);
         if (line.endsWith('\r')) line.chop(1);
         if (!line.startsWith(keys[i])) return QStringLiteral("line %1 key").arg(i + 1);
         const QString value = QString::fromLatin1(line.mid(18));
@@ -164,16 +164,18 @@ void KillTest::fileSurvivesKills() {
 
         QFile f(file);
         if (!f.exists()) {
-            QVERIFY2(!existed, qPrintable(QStringLiteral("round %1: the settings file went missing").arg(round)));
+            QVERIFY2(!existed,
+                     qPrintable(QStringLiteral("round %1: the settings file went missing").arg(round)));
             continue;
         }
         existed = true;
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         const QString fault = shape_fault(bytes);
-        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("round %1: %2 in %3")
-                                                 .arg(round)
-                                                 .arg(fault, QString::fromLatin1(bytes.toPercentEncoding(" =.")))));
+        QVERIFY2(fault.isEmpty(),
+                 qPrintable(QStringLiteral("round %1: %2 in %3")
+                                .arg(round)
+                                .arg(fault, QString::fromLatin1(bytes.toPercentEncoding(" =.")))));
         // Only a kill between the writer's link and rename leaves its
         // temporary file behind; each write removes the ones before it.
         const QStringList left = leftovers(dir.path());

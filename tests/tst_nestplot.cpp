@@ -2,11 +2,11 @@
 // Go and the sampling pass, the settings file through the tuner, and the
 // program's end.
 #include "nestplot/catalogue.h"
-#include "tuner/colortune_form.h"
 #include "nestplot/nestplot_app.h"
-#include "tests/program_fixture.h"
 #include "nestplot/settings_file.h"
+#include "tests/program_fixture.h"
 #include "tests/thumb_drag.h"
+#include "tuner/colortune_form.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -117,7 +117,8 @@ void NestplotTest::kindsToldApartAsDrawn() {
     QCOMPARE(list->index(), 0);  // looking changed no kind
     for (int i = 0; i < drawn.size(); ++i)
         for (int j = i + 1; j < drawn.size(); ++j)
-            QVERIFY2(drawn[i] != drawn[j], qPrintable(list->item(i)->text() + " looks like " + list->item(j)->text()));
+            QVERIFY2(drawn[i] != drawn[j],
+                     qPrintable(list->item(i)->text() + " looks like " + list->item(j)->text()));
 }
 
 void NestplotTest::startUp() {
@@ -272,8 +273,8 @@ void NestplotTest::closedPanelEvaluatesDefaults() {
     QVERIFY(!f.app->con.is_loaded());
     f.main().go_btn_click();
     QVERIFY(f.app->con.is_loaded());
-    QVERIFY(!f.panel().isVisible());               // loaded by the evaluation, not shown
-    QVERIFY(f.app->equ.peek()->isVisible());       // its load shows the equation window
+    QVERIFY(!f.panel().isVisible());          // loaded by the evaluation, not shown
+    QVERIFY(f.app->equ.peek()->isVisible());  // its load shows the equation window
     QCOMPARE(f.main().graph->samples.sample_y[500], 1.0);
 }
 
@@ -425,8 +426,10 @@ void NestplotTest::everyExitEnds() {
     Fixture f;
     QVERIFY2(f.ok(), f.error());
     f.main().color_btn->click();
-    if (button < 0) QTest::mouseClick(f.main().exit_btn, Qt::LeftButton);
-    else QTest::mouseClick(f.panel().exit_btn[button], Qt::LeftButton);
+    if (button < 0)
+        QTest::mouseClick(f.main().exit_btn, Qt::LeftButton);
+    else
+        QTest::mouseClick(f.panel().exit_btn[button], Qt::LeftButton);
     QVERIFY(!f.app->form1.is_loaded());
     QVERIFY(!f.app->con.is_loaded());
     QVERIFY(!f.app->equ.is_loaded());

@@ -19,7 +19,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The model the panel sets up at load; its value is 1 everywhere.
 ComposedFunction default_model() {
     ComposedFunction f;
-    const int kinds[9] = {-1, kConstant, kIdentity, kConstant, kConstant,
+    const int kinds[9] = {-1,        kConstant, kIdentity, kConstant, kConstant,
                           kConstant, kConstant, kConstant, kConstant};
     const char* texts[9] = {"", "1", "1", "0", "0", "0.5", "0.5", "0.5", "0.5"};
     for (int k = 1; k <= 8; ++k) f.slot[size_t(k)] = {kinds[k], texts[k]};
@@ -56,7 +56,9 @@ QByteArray describe(double actual, double expected) {
 }
 
 // The third line of the text, "(" t1 op1 t2 ")".
-QString first_half(const QString& text) { return text.split(QStringLiteral("\r\n")).value(2); }
+QString first_half(const QString& text) {
+    return text.split(QStringLiteral("\r\n")).value(2);
+}
 
 }  // namespace
 
@@ -251,8 +253,8 @@ void NestplotCoreTest::operators() {
     QFETCH(int, op2);
     QFETCH(int, op4);
     QFETCH(double, y);
-    const ComposedFunction f =
-        constant_pairs({g[0].constData(), g[1].constData(), g[2].constData(), g[3].constData()}, op1, op2, op4);
+    const ComposedFunction f = constant_pairs(
+        {g[0].constData(), g[1].constData(), g[2].constData(), g[3].constData()}, op1, op2, op4);
     const double v = gf(f, 0.75);
     QVERIFY2(same(v, y), describe(v, y).constData());
 }
@@ -270,7 +272,9 @@ void NestplotCoreTest::badConstantsNeverCrash() {
         "1e999",
         "-1e999",
         "1e-999",
-        std::string("1\0" "5", 3),
+        std::string("1\0"
+                    "5",
+                    3),
         "\x01\x02\x1b[2J\x7f",
         "\xef\xbc\x91\xef\xbc\x92",  // full-width digits
         "\xd9\xa3",                  // an Arabic-Indic digit
@@ -293,7 +297,9 @@ void NestplotCoreTest::badConstantsNeverCrash() {
             s.kind = (i + 3 * k) % kFunctionKindCount;
             if (i % 97 == 0) s.constant_text = texts[size_t((i / 97 + k) % kTexts)];
         }
-        const double x = i % 13 == 0 ? (i % 2 ? kInf : -kInf) : i % 17 == 0 ? kNaN : (i - 5000) * 1e-3 * std::pow(10.0, i % 7 * 50);
+        const double x = i % 13 == 0   ? (i % 2 ? kInf : -kInf)
+                         : i % 17 == 0 ? kNaN
+                                       : (i - 5000) * 1e-3 * std::pow(10.0, i % 7 * 50);
         if (std::isfinite(gf(f, x))) ++finite;
         if (i % 97 == 0) eq.rebuild(f);
     }
@@ -326,8 +332,10 @@ void NestplotCoreTest::pairTexts_data() {
     QTest::addColumn<int>("outer");
     QTest::addColumn<QByteArray>("outer_n");
     QTest::addColumn<QString>("text");
-    auto row = [](const char* name, int inner, const char* in_n, int outer, const char* out_n, const char* text) {
-        QTest::newRow(name) << inner << QByteArray(in_n) << outer << QByteArray(out_n) << QString::fromUtf8(text);
+    auto row = [](const char* name, int inner, const char* in_n, int outer, const char* out_n,
+                  const char* text) {
+        QTest::newRow(name) << inner << QByteArray(in_n) << outer << QByteArray(out_n)
+                            << QString::fromUtf8(text);
     };
     row("x+n in x^n", kAdd, "1", kPower, "2", "((x+1)^2)");
     row("e^x in sin", kNaturalExp, "", kSin, "", "sin((e^x))");
@@ -405,10 +413,13 @@ void NestplotCoreTest::constantsShownAsTyped() {
     f.slot[3] = {kIdentity, ""};
     f.slot[4] = {kLog, "\xef\xbc\x91\xef\xbc\x90"};  // full-width "10"
     f.slot[5] = {kIdentity, ""};
-    f.slot[6] = {kDivide, std::string("1\0" "2", 3)};
+    f.slot[6] = {kDivide, std::string("1\0"
+                                      "2",
+                                      3)};
     const QString text = eq.rebuild(f);
-    QCOMPARE(text, QStringLiteral("y=\r\n\r\n(( 2xyz*(x+2.50))+(log １０ |(x)|))\r\n           /\r\n(((x)/1") +
-                       QChar(0) + QStringLiteral("2)+(0.5))"));
+    QCOMPARE(text,
+             QStringLiteral("y=\r\n\r\n(( 2xyz*(x+2.50))+(log １０ |(x)|))\r\n           /\r\n(((x)/1") +
+                 QChar(0) + QStringLiteral("2)+(0.5))"));
 }
 
 QTEST_GUILESS_MAIN(NestplotCoreTest)

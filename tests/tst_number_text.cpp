@@ -1,6 +1,6 @@
 // Number text: reading typed numbers, writing readouts and file values.
-#include "toolkit/number_text.h"
 #include "tests/locale_guard.h"
+#include "toolkit/number_text.h"
 
 #include <QtTest>
 
@@ -63,7 +63,11 @@ void NumberTextTest::parse_data() {
     QTest::newRow("ampersand alone") << "&5" << 0.0;
     QTest::newRow("carriage return is no blank") << "\r5" << 0.0;
     QTest::newRow("full-width digits") << QStringLiteral("１２") << 0.0;
-    QTest::newRow("NUL stops") << QString::fromLatin1("7\0" "8", 3) << 7.0;
+    QTest::newRow("NUL stops") << QString::fromLatin1(
+                                      "7\0"
+                                      "8",
+                                      3)
+                               << 7.0;
 }
 
 void NumberTextTest::parse() {

@@ -1,6 +1,19 @@
 // What the graph view offers beyond the drawing itself, through real events on
 // both programs: the trace marker and the Shift trace, the grid overlay, zoom
 // at the pointer, Enter for Go, full-width input and vector export.
+#include "graph/graph_extras.h"
+#include "graph/grid_layout.h"
+#include "graph/overlay.h"
+#include "graph/svg_export.h"
+#include "graph/trace.h"
+#include "graph/zoom_at_pointer.h"
+#include "nestplot/nestplot_app.h"
+#include "quintplot/quintplot_app.h"
+#include "tests/program_fixture.h"
+#include "toolkit/full_width.h"
+#include "toolkit/number_text.h"
+#include "tuner/colortune_form.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
@@ -11,21 +24,9 @@
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
+
 #include <cmath>
 #include <memory>
-
-#include "tuner/colortune_form.h"
-#include "toolkit/full_width.h"
-#include "graph/graph_extras.h"
-#include "graph/grid_layout.h"
-#include "nestplot/nestplot_app.h"
-#include "toolkit/number_text.h"
-#include "graph/overlay.h"
-#include "tests/program_fixture.h"
-#include "quintplot/quintplot_app.h"
-#include "graph/svg_export.h"
-#include "graph/trace.h"
-#include "graph/zoom_at_pointer.h"
 
 using namespace tavolan;
 

@@ -1,12 +1,12 @@
 // quintplot: formula texts, the coefficient check and the main window driven
 // by real key and mouse events.
-#include "tuner/colortune_form.h"
+#include "quintplot/polynomial.h"
+#include "quintplot/quintplot_app.h"
+#include "tests/program_fixture.h"
+#include "tests/thumb_drag.h"
 #include "toolkit/fonts.h"
 #include "toolkit/number_text.h"
-#include "quintplot/polynomial.h"
-#include "tests/program_fixture.h"
-#include "quintplot/quintplot_app.h"
-#include "tests/thumb_drag.h"
+#include "tuner/colortune_form.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,8 +29,10 @@ struct Fixture : testing::ProgramFixture<QuintplotApp> {
         TextBox* box = form->coef_txt[i];
         box->setFocus();
         box->selectAll();
-        if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
-        else QTest::keyClicks(box, text);
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, text);
     }
 };
 
@@ -68,12 +70,16 @@ void QuintplotTest::formulaTexts_data() {
     QTest::addColumn<QString>("poly");
     QTest::addColumn<QString>("deriv");
     using V = QVector<double>;
-    QTest::newRow("start-up") << V{0, 0, 1, 0, 0, 0} << " y   = 1(x^ 3)+ 0" << "dy/dx= 3(x^ 2)+ 0";
+    QTest::newRow("start-up") << V{0, 0, 1, 0, 0, 0} << " y   = 1(x^ 3)+ 0"
+                              << "dy/dx= 3(x^ 2)+ 0";
     QTest::newRow("mixed") << V{2, 0, 0, -1.5, 4, -7} << " y   = 2(x^ 5)+-1.5(x^ 2)+ 4(x^ 1)+-7(x^ 0)"
                            << "dy/dx= 10(x^ 4)+-3(x^ 1)+ 4";
-    QTest::newRow("negative linear") << V{0, 0, 1, 0, -2, 0} << " y   = 1(x^ 3)+-2(x^ 1)+ 0" << "dy/dx= 3(x^ 2)+-2";
-    QTest::newRow("constant") << V{0, 0, 0, 0, 0, 5} << " y   = 5(x^ 0)" << "dy/dx= 0";
-    QTest::newRow("all zero") << V{0, 0, 0, 0, 0, 0} << " y   = 0" << "dy/dx= 0";
+    QTest::newRow("negative linear") << V{0, 0, 1, 0, -2, 0} << " y   = 1(x^ 3)+-2(x^ 1)+ 0"
+                                     << "dy/dx= 3(x^ 2)+-2";
+    QTest::newRow("constant") << V{0, 0, 0, 0, 0, 5} << " y   = 5(x^ 0)"
+                              << "dy/dx= 0";
+    QTest::newRow("all zero") << V{0, 0, 0, 0, 0, 0} << " y   = 0"
+                              << "dy/dx= 0";
 }
 
 void QuintplotTest::formulaTexts() {
@@ -389,7 +395,8 @@ void QuintplotTest::originOutsideRemovesBothAxes() {
     QVERIFY2(f.ok(), f.error());
     f.go();
     // Origin x: 200 + 200 - 399 = 1, then again: 1 + 200 - 399 = -198, then -397.
-    for (int i = 0; i < 3; ++i) QTest::mouseClick(f.form->graph->Picture1, Qt::LeftButton, {}, QPoint(399, 200));
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(f.form->graph->Picture1, Qt::LeftButton, {}, QPoint(399, 200));
     QVERIFY(f.form->graph->view.origin_x < -200);
     QCOMPARE(f.pixel(10, 200), kBlack);  // no x axis either
     QCOMPARE(f.pixel(205, 200), kGrey);  // the centre cross stays
@@ -452,7 +459,8 @@ void QuintplotTest::tunerBackgroundClearsSurface() {
     QTest::mouseClick(t.go_btn, Qt::LeftButton);
     QCOMPARE(f.form->graph->Picture1->back_colour(), Colour(0x0100FF));
     // Cleared to the colour: no axes, no curves until the next plot.
-    for (QPoint p : {QPoint(200, 10), QPoint(301, 175), QPoint(5, 5)}) QCOMPARE(f.pixel(p.x(), p.y()), 0xFF0001u);
+    for (QPoint p : {QPoint(200, 10), QPoint(301, 175), QPoint(5, 5)})
+        QCOMPARE(f.pixel(p.x(), p.y()), 0xFF0001u);
     QVERIFY(f.warnings.isEmpty());
 }
 

@@ -1,9 +1,9 @@
 // Layout rescaling of both main windows by a click on their background.
 #include "graph/layout_rescale.h"
-#include "toolkit/number_text.h"
 #include "nestplot/nestplot_app.h"
-#include "tests/program_fixture.h"
 #include "quintplot/quintplot_app.h"
+#include "tests/program_fixture.h"
+#include "toolkit/number_text.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -2,8 +2,8 @@
 // the exact bytes the writer puts out, and the atomic replacement under
 // failing writes, read-only files and a killed writer.
 
-#include "toolkit/number_text.h"
 #include "nestplot/settings_file.h"
+#include "toolkit/number_text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,15 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <limits>
 
 using namespace tavolan;
 using namespace tavolan::nest;
@@ -377,7 +376,8 @@ void SettingsFileTest::writerFailsPartway_data() {
         *row("first byte") << 0 << 1 << false << false << false << named;
         *row("after one byte") << 1 << 4096 << false << false << false << named;
         *row("mid line") << 30 << 7 << false << false << false << named;
-        *row("before last byte") << int(kWorkedExample.size()) - 1 << 4096 << false << false << false << named;
+        *row("before last byte") << int(kWorkedExample.size()) - 1 << 4096 << false << false << false
+                                 << named;
         *row("write returns 0") << 10 << 4096 << true << false << false << named;
         *row("fsync fails") << -1 << 4096 << false << true << false << named;
         *row("short writes succeed") << -1 << 3 << false << false << true << named;
@@ -490,8 +490,9 @@ void SettingsFileTest::writerKilledMidway() {
         const QStringList left_now = strays();
         QVERIFY2(left_now.size() <= 1, qPrintable(left_now.join(' ')));
         for (const QString& stray : left_now)
-            QVERIFY2(stray.startsWith(QStringLiteral(".nestcnfg.txt.")) && stray.endsWith(QStringLiteral(".tmp")),
-                     qPrintable(stray));
+            QVERIFY2(
+                stray.startsWith(QStringLiteral(".nestcnfg.txt.")) && stray.endsWith(QStringLiteral(".tmp")),
+                qPrintable(stray));
         left += int(left_now.size());
     }
     qInfo("%d kills, %d changes seen, %d left a temporary file", kills, changes, left);
@@ -513,7 +514,8 @@ void SettingsFileTest::writerRemovesDeadLeftovers_data() {
 
 void SettingsFileTest::writerRemovesDeadLeftovers() {
     QFETCH(bool, named);
-    const QStringList dead = {QStringLiteral(".nestcnfg.txt.123-0.tmp"), QStringLiteral(".nestcnfg.txt.4194304-99.tmp")};
+    const QStringList dead = {QStringLiteral(".nestcnfg.txt.123-0.tmp"),
+                              QStringLiteral(".nestcnfg.txt.4194304-99.tmp")};
     const QStringList kept = {
         QStringLiteral("nestcnfg.txt.bak"),      QStringLiteral(".nestcnfg.txt.12-3.tmp.bak"),
         QStringLiteral(".nestcnfg.txt.x-1.tmp"), QStringLiteral(".nestcnfg.txt.1-.tmp"),

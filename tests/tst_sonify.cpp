@@ -1,16 +1,17 @@
 // The curve as sound: the PCM of a play and of a trace tone, checked on the
 // samples themselves, and one play written as a WAV file that sox reads.
+#include "graph/sample_store.h"
+#include "graph/sonify.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
-
-#include "graph/sample_store.h"
-#include "graph/sonify.h"
 
 using namespace tavolan;
 

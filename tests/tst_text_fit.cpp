@@ -2,11 +2,11 @@
 // control's own font as drawn on this platform's faces: captions, wrapped
 // labels, buttons, boxes and list items. Run at scale 1 and, by its second
 // registration, at scale 2.
-#include "tuner/colortune_form.h"
-#include "toolkit/controls.h"
 #include "nestplot/nestplot_app.h"
-#include "tests/program_fixture.h"
 #include "quintplot/quintplot_app.h"
+#include "tests/program_fixture.h"
+#include "toolkit/controls.h"
+#include "tuner/colortune_form.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -38,8 +38,10 @@ QRect visible_part(QWidget* control, QRect area) {
         auto* above = qobject_cast<QWidget*>(siblings[i]);
         if (!above || !above->isVisible() || !above->geometry().intersects(own)) continue;
         const QRect cover = above->geometry().translated(-own.topLeft());
-        if (cover.left() > area.left()) area.setRight(qMin(area.right(), cover.left() - 1));
-        else if (cover.top() > area.top()) area.setBottom(qMin(area.bottom(), cover.top() - 1));
+        if (cover.left() > area.left())
+            area.setRight(qMin(area.right(), cover.left() - 1));
+        else if (cover.top() > area.top())
+            area.setBottom(qMin(area.bottom(), cover.top() - 1));
     }
     return area;
 }
@@ -49,14 +51,18 @@ QString misfit_of(QWidget* control) {
     const QFontMetrics fm = control->fontMetrics();
     auto words_fit = [&](const QString& text, int width) {
         for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            if (fm.tightBoundingRect(word).right() >= width) return QStringLiteral("word \"%1\" wider than %2").arg(word).arg(width);
+            if (fm.tightBoundingRect(word).right() >= width)
+                return QStringLiteral("word \"%1\" wider than %2").arg(word).arg(width);
         return QString();
     };
     auto line_fits = [&](const QString& text, QRect area) {
         const QRect ink = fm.tightBoundingRect(text);
-        if (ink.right() >= area.width()) return QStringLiteral("%1 px wide in %2").arg(ink.right() + 1).arg(area.width());
+        if (ink.right() >= area.width())
+            return QStringLiteral("%1 px wide in %2").arg(ink.right() + 1).arg(area.width());
         if (fm.tightBoundingRect(text).height() > area.height())
-            return QStringLiteral("%1 px high in %2").arg(fm.tightBoundingRect(text).height()).arg(area.height());
+            return QStringLiteral("%1 px high in %2")
+                .arg(fm.tightBoundingRect(text).height())
+                .arg(area.height());
         return QString();
     };
 
@@ -65,7 +71,8 @@ QString misfit_of(QWidget* control) {
         const QRect area = button->caption_area();
         if (QString w = words_fit(text, area.width()); !w.isEmpty()) return w;
         const QRect need = fm.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, text);
-        if (need.height() > area.height()) return QStringLiteral("%1 px of lines in %2").arg(need.height()).arg(area.height());
+        if (need.height() > area.height())
+            return QStringLiteral("%1 px of lines in %2").arg(need.height()).arg(area.height());
         return {};
     }
     if (auto* check = qobject_cast<QCheckBox*>(control)) {
@@ -83,24 +90,31 @@ QString misfit_of(QWidget* control) {
                 return QStringLiteral("line \"%1\" wider than %2").arg(line, QString::number(area.width()));
         const int ink_bottom = label->first_baseline(lines) + (int(lines.size()) - 1) * label->line_pitch() +
                                fm.tightBoundingRect(lines.value(lines.size() - 1)).bottom() + 1;
-        if (ink_bottom > area.height()) return QStringLiteral("%1 px of lines in %2").arg(ink_bottom).arg(area.height());
+        if (ink_bottom > area.height())
+            return QStringLiteral("%1 px of lines in %2").arg(ink_bottom).arg(area.height());
         return {};
     }
     if (auto* label = qobject_cast<QLabel*>(control)) {
         if (label->text().isEmpty()) return {};
-        const QRect area = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        const QRect area = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                          -label->margin());
         if (!label->wordWrap()) return line_fits(label->text(), visible_part(label, area));
         if (QString w = words_fit(label->text(), area.width()); !w.isEmpty()) return w;
-        const int need = fm.boundingRect(area, int(label->alignment()) | Qt::TextWordWrap, label->text()).height();
+        const int need =
+            fm.boundingRect(area, int(label->alignment()) | Qt::TextWordWrap, label->text()).height();
         if (need > area.height()) return QStringLiteral("%1 px of lines in %2").arg(need).arg(area.height());
         return {};
     }
     if (auto* box = qobject_cast<QLineEdit*>(control)) {
         // The box's own text area: the style's contents less the box's margins.
         const QRect area = box->contentsRect().adjusted(2, 1, -2, -1);
-        if (fm.height() > area.height()) return QStringLiteral("line %1 px high in %2").arg(fm.height()).arg(area.height());
+        if (fm.height() > area.height())
+            return QStringLiteral("line %1 px high in %2").arg(fm.height()).arg(area.height());
         if (fm.horizontalAdvance(box->text()) > area.width())
-            return QStringLiteral("\"%1\" %2 px wide in %3").arg(box->text()).arg(fm.horizontalAdvance(box->text())).arg(area.width());
+            return QStringLiteral("\"%1\" %2 px wide in %3")
+                .arg(box->text())
+                .arg(fm.horizontalAdvance(box->text()))
+                .arg(area.width());
         return {};
     }
     if (auto* list = qobject_cast<QListWidget*>(control)) {
@@ -109,9 +123,11 @@ QString misfit_of(QWidget* control) {
         for (int i = 0; i < list->count(); ++i) {
             const QString text = list->item(i)->text();
             const int need = fm.horizontalAdvance(text) + 2;  // one pixel each side
-            if (need > width) return QStringLiteral("item \"%1\" %2 px wide in %3").arg(text).arg(need).arg(width);
+            if (need > width)
+                return QStringLiteral("item \"%1\" %2 px wide in %3").arg(text).arg(need).arg(width);
             const int row = list->sizeHintForRow(i);
-            if (fm.tightBoundingRect(text).height() > row) return QStringLiteral("item \"%1\" higher than its row").arg(text);
+            if (fm.tightBoundingRect(text).height() > row)
+                return QStringLiteral("item \"%1\" higher than its row").arg(text);
             rows_height += row;
         }
         // A list with room for all its items shows them all, without a bar.
@@ -125,7 +141,8 @@ QString misfit_of(QWidget* control) {
         for (const QString& line : lines)
             if (efm.horizontalAdvance(line) > edit->viewport()->width())
                 return QStringLiteral("line \"%1\" wider than the box").arg(line);
-        if (int(lines.size()) * efm.lineSpacing() > edit->viewport()->height()) return QStringLiteral("lines higher than the box");
+        if (int(lines.size()) * efm.lineSpacing() > edit->viewport()->height())
+            return QStringLiteral("lines higher than the box");
         return {};
     }
     return {};
@@ -135,7 +152,8 @@ QString misfit_of(QWidget* control) {
 // Keyed by window title, control text and place.
 const QMap<QString, QString> kKnownMisfits = {
     {QStringLiteral("Nestplot Control Panel. / ( @408,304"),
-     QStringLiteral("the bottom row's fourth parenthesis is 9 pixels wide; the 26.25-point parenthesis needs 11")},
+     QStringLiteral(
+         "the bottom row's fourth parenthesis is 9 pixels wide; the 26.25-point parenthesis needs 11")},
 };
 
 QString name_of(QWidget* control) {

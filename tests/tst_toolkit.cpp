@@ -100,7 +100,7 @@ void ToolkitTest::loadOnFirstUse() {
     QCOMPARE(w.loads, 1);
     QCOMPARE(&p.a.get(), &w);  // loading a loaded window does nothing
     QCOMPARE(w.loads, 1);
-    QVERIFY(!w.isVisible());   // loading does not show
+    QVERIFY(!w.isVisible());  // loading does not show
 }
 
 void ToolkitTest::unloadFromOwnHandler() {
@@ -305,7 +305,8 @@ void ToolkitTest::surfaceCircleIsRing() {
     s.circle(0, 0, 0x00FF00);
     QCOMPARE(count(img, 0x00FF00), 3);
     const float inf = std::numeric_limits<float>::infinity();
-    for (float v : {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f}) s.circle(v, 5, 0xFFFFFF);
+    for (float v : {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f})
+        s.circle(v, 5, 0xFFFFFF);
     QCOMPARE(count(img, 0xFFFFFF), 0);
 }
 

@@ -3,8 +3,8 @@
 // description a screen reader reads, both following the picture as drawn.
 #include "graph/graph_extras.h"
 #include "graph/plot_mapping.h"
-#include "tests/program_fixture.h"
 #include "quintplot/quintplot_app.h"
+#include "tests/program_fixture.h"
 #include "toolkit/translations.h"
 
 #include <QAccessible>
@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QtTest>
+
 #include <cmath>
 
 using namespace tavolan;
@@ -186,10 +187,11 @@ void TooltipTest::tooltipEventAndContextMenu() {
     const QPoint at(300, 250);
     QHelpEvent help(QEvent::ToolTip, at, s->mapToGlobal(at));
     QApplication::sendEvent(s, &help);
-    QCOMPARE(QToolTip::text(),
-             QStringLiteral("x = 0.5, y = -0.25\nCtrl+S: 画像を保存 (PNG/SVG) / Ctrl+Shift+C: 画像をコピー / "
-                            "Ctrl+G: 目盛り / ホイール, Ctrl++, Ctrl+-, Ctrl+0: 拡大縮小 / Shift: 曲線上の値 / "
-                            "Ctrl+P: 音で聞く"));
+    QCOMPARE(
+        QToolTip::text(),
+        QStringLiteral("x = 0.5, y = -0.25\nCtrl+S: 画像を保存 (PNG/SVG) / Ctrl+Shift+C: 画像をコピー / "
+                       "Ctrl+G: 目盛り / ホイール, Ctrl++, Ctrl+-, Ctrl+0: 拡大縮小 / Shift: 曲線上の値 / "
+                       "Ctrl+P: 音で聞く"));
     QToolTip::hideText();
 
     // Every button still pans on a press, and none opens a menu.

@@ -4,13 +4,13 @@
 #include "graph/audio_out.h"
 #include "graph/graph_extras.h"
 #include "graph/graph_trace.h"
-#include "toolkit/number_text.h"
 #include "graph/overlay.h"
-#include "quintplot/quintplot_app.h"
 #include "graph/sonify.h"
 #include "graph/trace_cursor.h"
 #include "nestplot/con_frm.h"
 #include "nestplot/nestplot_app.h"
+#include "quintplot/quintplot_app.h"
+#include "toolkit/number_text.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -34,24 +35,15 @@ const double kInf = std::numeric_limits<double>::infinity();
 // A key sequence written as letters: l r L R (Shift) h e u d.
 TraceKey key_of(QChar c) {
     switch (c.unicode()) {
-        case 'l':
-            return TraceKey::left;
-        case 'r':
-            return TraceKey::right;
-        case 'L':
-            return TraceKey::tenth_left;
-        case 'R':
-            return TraceKey::tenth_right;
-        case 'h':
-            return TraceKey::first;
-        case 'e':
-            return TraceKey::last;
-        case 'u':
-            return TraceKey::main_curve;
-        case 'd':
-            return TraceKey::derivative_curve;
-        default:
-            return TraceKey::none;
+    case 'l': return TraceKey::left;
+    case 'r': return TraceKey::right;
+    case 'L': return TraceKey::tenth_left;
+    case 'R': return TraceKey::tenth_right;
+    case 'h': return TraceKey::first;
+    case 'e': return TraceKey::last;
+    case 'u': return TraceKey::main_curve;
+    case 'd': return TraceKey::derivative_curve;
+    default: return TraceKey::none;
     }
 }
 
@@ -113,8 +105,7 @@ struct Plot {
             form = &f;
             graph = f.graph;
             go_btn = f.go_btn;
-        }
-        else {
+        } else {
             QDir::setCurrent(dir.path());
             nest = std::make_unique<nest::NestplotApp>();
             nest->set_warning_sink([this](const QString& t) { warnings << t; });
@@ -139,12 +130,8 @@ struct Plot {
         nest.reset();
         QDir::setCurrent(old_dir);
     }
-    GraphTrace& trace() const {
-        return *graph_trace(*graph);
-    }
-    Surface* surface() const {
-        return graph->Picture1;
-    }
+    GraphTrace& trace() const { return *graph_trace(*graph); }
+    Surface* surface() const { return graph->Picture1; }
     // Whether everything went as expected so far: started, no warning.
     bool ok() const { return error.isEmpty() && warnings.isEmpty(); }
     QByteArray why() const { return (error + warnings.join(QLatin1Char(' '))).toUtf8(); }
@@ -153,15 +140,9 @@ struct Plot {
         surface()->setFocus(Qt::TabFocusReason);
         return QApplication::focusWidget() == surface();
     }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(surface(), k, m);
-    }
-    QString description() const {
-        return description_of(surface());
-    }
-    int count() const {
-        return graph->samples.sample_count;
-    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(surface(), k, m); }
+    QString description() const { return description_of(surface()); }
+    int count() const { return graph->samples.sample_count; }
     // The announcement of sample i on a curve, as the trace must say it.
     QString expected(int i, TraceCurve c = TraceCurve::main) const {
         const SampleStore& s = graph->samples;

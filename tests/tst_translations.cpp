@@ -1,8 +1,8 @@
 // Qt's own texts in Japanese, as the programs install Qt's translations
 // before their first window: a text box's context menu and the save dialog.
 #include "graph/graph_extras.h"
-#include "tests/program_fixture.h"
 #include "quintplot/quintplot_app.h"
+#include "tests/program_fixture.h"
 #include "toolkit/translations.h"
 
 #include <QApplication>

@@ -1,15 +1,16 @@
 // The colour tuner: hexadecimal helpers, the load state, the colour and font
 // checks, the key steps of the bars, apply and close, driven by real key,
 // mouse and focus events on a shown dialog.
+#include "toolkit/fonts.h"
+#include "tuner/colortune_form.h"
+#include "tuner/hex_colour.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
-#include <memory>
 
-#include "tuner/colortune_form.h"
-#include "toolkit/fonts.h"
-#include "tuner/hex_colour.h"
+#include <memory>
 
 using namespace tavolan;
 
@@ -557,18 +558,10 @@ void TunerTest::closeKeys() {
     f.dlg->Text3->selectAll();
     QTest::keyClicks(f.dlg->Text3, QStringLiteral("00FF00"));
     switch (how) {
-        case 0:
-            QTest::keyClick(f.dlg->Text3, Qt::Key_Escape);
-            break;
-        case 1:
-            QTest::keyClick(f.dlg->Text3, Qt::Key_X, Qt::AltModifier);
-            break;
-        case 2:
-            QTest::mouseClick(f.dlg->cancel_btn, Qt::LeftButton);
-            break;
-        default:
-            f.dlg->close();
-            break;
+    case 0: QTest::keyClick(f.dlg->Text3, Qt::Key_Escape); break;
+    case 1: QTest::keyClick(f.dlg->Text3, Qt::Key_X, Qt::AltModifier); break;
+    case 2: QTest::mouseClick(f.dlg->cancel_btn, Qt::LeftButton); break;
+    default: f.dlg->close(); break;
     }
     QVERIFY(!f.prog->tuner.is_loaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

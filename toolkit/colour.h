@@ -18,7 +18,9 @@ inline constexpr Colour kMaxColour = 0xFFFFFF;
 constexpr QRgb to_qrgb(Colour c) {
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
-inline QColor to_qcolor(Colour c) { return QColor::fromRgb(to_qrgb(c)); }
+inline QColor to_qcolor(Colour c) {
+    return QColor::fromRgb(to_qrgb(c));
+}
 constexpr Colour from_qrgb(QRgb rgb) {
     return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
 }

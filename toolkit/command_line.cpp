@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
+
 #include <cstdio>
 #include <cstdlib>
 

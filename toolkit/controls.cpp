@@ -9,9 +9,9 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStaticText>
-#include <QStyledItemDelegate>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 namespace tavolan {
 
@@ -44,9 +44,7 @@ void TextBox::mousePressEvent(QMouseEvent* event) {
     emit clicked();
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // Rows one line of the list's font high (or as set), the text one pixel from
 // the list's edge instead of the style's item margin, so that the narrow lists
@@ -62,7 +60,8 @@ public:
         return size;
     }
     int row_height = 0;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
         const int margin = kStyleTextMargin - kTextMargin;
@@ -259,7 +258,9 @@ void set_back_colour(QWidget* control, Colour c) {
 
 Button::Button(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {}
 
-QSize Button::minimumSizeHint() const { return {1, 1}; }
+QSize Button::minimumSizeHint() const {
+    return {1, 1};
+}
 
 void Button::paintEvent(QPaintEvent*) {
     // Tall narrow buttons wrap their caption, as the windows are laid out for.
@@ -292,7 +293,9 @@ QStringList WrapLabel::wrapped_lines(int width) const {
     return lines;
 }
 
-int WrapLabel::line_pitch() const { return QFontInfo(font()).pixelSize(); }
+int WrapLabel::line_pitch() const {
+    return QFontInfo(font()).pixelSize();
+}
 
 int WrapLabel::first_baseline(const QStringList& lines) const {
     // The free faces' ascent leaves room above the capitals that the tight
@@ -320,7 +323,8 @@ void WrapLabel::paintEvent(QPaintEvent*) {
 namespace {
 
 template <class L>
-L* made_label(QWidget* parent, const QString& caption, int left, int top, int width, int height, bool border) {
+L* made_label(QWidget* parent, const QString& caption, int left, int top, int width, int height,
+              bool border) {
     auto* label = new L(caption, parent);
     place(label, left, top, width, height);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

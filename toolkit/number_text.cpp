@@ -13,9 +13,15 @@ namespace tavolan {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_hex_digit(char c) {
+    return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
 // Significant digits kept for the conversion: a double needs at most 768 of
 // them to be rounded correctly, and one nonzero digit more stands for all the
@@ -34,8 +40,8 @@ double read_hex(std::string_view t, size_t i) {
     }
     if (digits.empty()) return 0.0;
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                           std::chars_format::hex);
+    const auto [ptr, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::hex);
     (void)ptr;
     if (ec == std::errc::result_out_of_range) return std::numeric_limits<double>::infinity();
     return ec == std::errc() ? value : 0.0;
@@ -110,7 +116,8 @@ double parse_number(std::string_view t) {
         while (j < n && is_blank(t[j])) ++j;
         if (j < n && is_digit(t[j])) {
             for (; j < n && (is_digit(t[j]) || is_blank(t[j])); ++j)
-                if (is_digit(t[j])) exponent = std::min<long long>(exponent * 10 + (t[j] - '0'), 1'000'000'000LL);
+                if (is_digit(t[j]))
+                    exponent = std::min<long long>(exponent * 10 + (t[j] - '0'), 1'000'000'000LL);
             if (exp_negative) exponent = -exponent;
         }
     }
@@ -130,8 +137,10 @@ double parse_number(std::string_view t) {
     double value = 0;
     const auto [ptr, ec] = std::from_chars(token.data(), end, value, std::chars_format::general);
     (void)ptr;
-    if (ec == std::errc::result_out_of_range) value = e10 > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    else if (ec != std::errc()) value = 0.0;
+    if (ec == std::errc::result_out_of_range)
+        value = e10 > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    else if (ec != std::errc())
+        value = 0.0;
     if (negative && value != 0.0) value = -value;
     return value;
 }
@@ -146,8 +155,8 @@ std::string format_number(double value) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return "0";
     std::array<char, 64> buf{};
-    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                         std::chars_format::general, 15);
+    const auto [end, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 15);
     if (ec != std::errc()) return "0";
     std::string text(buf.data(), end);
     // The general form drops trailing zeros itself; only the exponent letter
@@ -157,7 +166,9 @@ std::string format_number(double value) {
     return text;
 }
 
-QString format_qnumber(double value) { return QString::fromLatin1(format_number(value)); }
+QString format_qnumber(double value) {
+    return QString::fromLatin1(format_number(value));
+}
 
 std::string format_signed_number(double value) {
     std::string text = format_number(value);
@@ -165,16 +176,21 @@ std::string format_signed_number(double value) {
     return text;
 }
 
-QString format_signed_qnumber(double value) { return QString::fromLatin1(format_signed_number(value)); }
+QString format_signed_qnumber(double value) {
+    return QString::fromLatin1(format_signed_number(value));
+}
 
 double round_half_even(double value) {
     if (!std::isfinite(value)) return value;
     const double lower = std::floor(value);
     const double diff = value - lower;
     double result;
-    if (diff > 0.5) result = lower + 1;
-    else if (diff < 0.5) result = lower;
-    else result = std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+    if (diff > 0.5)
+        result = lower + 1;
+    else if (diff < 0.5)
+        result = lower;
+    else
+        result = std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
     return result == 0 ? 0.0 : result;
 }
 

@@ -16,8 +16,12 @@ namespace tavolan {
 // prefix reads 0; beyond the double range reads +-infinity, below it 0.
 double parse_number(std::string_view text);
 double parse_number(const QString& text);
-inline double parse_number(const char* text) { return parse_number(std::string_view(text)); }
-inline double parse_number(const std::string& text) { return parse_number(std::string_view(text)); }
+inline double parse_number(const char* text) {
+    return parse_number(std::string_view(text));
+}
+inline double parse_number(const std::string& text) {
+    return parse_number(std::string_view(text));
+}
 
 // Shortest general form with up to 15 significant digits: "0.5", "1000", "-3",
 // "1E-05", "1.5E+15". -0 gives "0". Not-a-number and infinities give "NaN",

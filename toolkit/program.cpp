@@ -19,7 +19,9 @@ Window::~Window() {
     for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
 }
 
-void Window::set_client_size(int width, int height) { resize(width, height); }
+void Window::set_client_size(int width, int height) {
+    resize(width, height);
+}
 
 QSize Window::outer_size_of(QSize client) const {
     const QRect frame = frameGeometry();
@@ -73,7 +75,9 @@ void Window::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) program_.window_hidden();
 }
 
-Program::Program() : end_action_([] { QCoreApplication::quit(); }) { install_house_fonts(); }
+Program::Program() : end_action_([] { QCoreApplication::quit(); }) {
+    install_house_fonts();
+}
 
 Program::~Program() = default;
 
@@ -87,9 +91,13 @@ void Program::warn(const QString& text) {
     box.exec();
 }
 
-void Program::window_unloaded() { check_end(); }
+void Program::window_unloaded() {
+    check_end();
+}
 
-void Program::window_hidden() { check_end(); }
+void Program::window_hidden() {
+    check_end();
+}
 
 void Program::check_end() {
     if (ended_ || checking_ || shutting_down_) return;

@@ -77,7 +77,9 @@ public:
         if (!window_) {
             window_ = factory_();
             W* w = window_;
-            w->on_close = [this, w] { if (window_ == w) unload(); };
+            w->on_close = [this, w] {
+                if (window_ == w) unload();
+            };
             w->form_load();
         }
         return *window_;

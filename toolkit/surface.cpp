@@ -141,8 +141,10 @@ void Surface::resizeEvent(QResizeEvent* event) {
 }
 
 void Surface::refresh() {
-    if (width_ != scale_width() || height_ != scale_height()) grow();
-    else bits_ = image_.bits();  // detaches from a copy taken of image()
+    if (width_ != scale_width() || height_ != scale_height())
+        grow();
+    else
+        bits_ = image_.bits();  // detaches from a copy taken of image()
     checked_width_ = width_;
 }
 

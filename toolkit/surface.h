@@ -47,8 +47,10 @@ public:
     // circle() at whole pixel coordinates, which the rounded-dot plot rule has.
     void circle_at(int cx, int cy, Colour c) {
         sync();
-        if (cx >= 1 && cy >= 1 && cx + 1 < width_ && cy + 1 < height_) ring(cx, cy, to_qrgb(c));
-        else circle_at_edge(float(cx), float(cy), c);
+        if (cx >= 1 && cy >= 1 && cx + 1 < width_ && cy + 1 < height_)
+            ring(cx, cy, to_qrgb(c));
+        else
+            circle_at_edge(float(cx), float(cy), c);
     }
     // Straight line between two points, both ends included, clipped to the
     // surface.

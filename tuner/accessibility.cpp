@@ -1,5 +1,6 @@
-#include "tuner/colortune_form.h"
 #include "tuner/accessibility.h"
+
+#include "tuner/colortune_form.h"
 
 namespace tavolan {
 

@@ -1,13 +1,13 @@
-#include "tuner/accessibility.h"
 #include "tuner/colortune_form.h"
-
-#include <QFocusEvent>
-#include <QShortcut>
 
 #include "toolkit/fonts.h"
 #include "toolkit/full_width.h"
-#include "tuner/hex_colour.h"
 #include "toolkit/number_text.h"
+#include "tuner/accessibility.h"
+#include "tuner/hex_colour.h"
+
+#include <QFocusEvent>
+#include <QShortcut>
 
 namespace tavolan {
 
@@ -257,20 +257,11 @@ void colortune_form::go_btn_click() {
     // The checked text's own value, unrounded: 8.6 stays 8.6 points.
     const QFont font = make_font(kGothic, parse_number(fontsize_txt->text()));
     switch (target) {
-        case 0:
-            host_.set_main_curve_colour(current_colour_);
-            break;
-        case 1:
-            host_.set_deriv_curve_colour(current_colour_);
-            break;
-        case 2:
-            host_.set_surface_back_colour(current_colour_);
-            break;
-        case 3:
-            host_.set_formula_font(font);
-            break;
-        default:
-            break;
+    case 0: host_.set_main_curve_colour(current_colour_); break;
+    case 1: host_.set_deriv_curve_colour(current_colour_); break;
+    case 2: host_.set_surface_back_colour(current_colour_); break;
+    case 3: host_.set_formula_font(font); break;
+    default: break;
     }
     host_.after_apply();
 }

@@ -3,11 +3,11 @@
 // (BBGGRR), shows it in a preview, checks a font size, and applies one of the
 // two to a target of the host program. Modeless; every opening starts afresh.
 
-#include <QFrame>
-
 #include "toolkit/controls.h"
 #include "toolkit/program.h"
 #include "tuner/tuner_host.h"
+
+#include <QFrame>
 
 namespace tavolan {
 

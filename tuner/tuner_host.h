@@ -6,9 +6,9 @@
 // the tuner stays open) either does nothing, neither crashing nor showing a
 // window the user closed, or brings its main window back.
 
-#include <QFont>
-
 #include "toolkit/colour.h"
+
+#include <QFont>
 
 namespace tavolan {
 
