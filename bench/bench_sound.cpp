@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
         {
             bench::ratio_row("PCM of one play, 3 s over 10000 samples", "BM_play_pcm", "BM_play_tone_table",
                              2),
-            bench::ratio_row("first buffer of a play vs the time one buffer lasts", "BM_play_first_buffer",
-                             "BM_audio_buffer_lasts/manual_time", 0.1),
+            // The time a buffer lasts is the budget the first buffer must meet, not a floor.
+            bench::reference_row("first buffer of a play vs the time one buffer lasts",
+                                 "BM_play_first_buffer", "BM_audio_buffer_lasts/manual_time", 0.1),
         });
 }
