@@ -15,14 +15,6 @@
 
 namespace tavolan {
 
-namespace {
-
-const std::array<double, kMaxSamples + 1>& values_of(const SampleStore& s, TraceCurve curve) {
-    return curve == TraceCurve::main ? s.sample_y : s.sample_dy;
-}
-
-}  // namespace
-
 GraphTrace::GraphTrace(GraphView& graph) : QObject(&graph), graph_(graph) {
     Surface* surface = graph.Picture1;
     surface->installEventFilter(this);
@@ -81,7 +73,7 @@ void GraphTrace::announce() {
     const PlotMapping m = graph_extras(graph_)->drawn_mapping();
     graph_.Picture1->setAccessibleDescription(trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i],
                                                          s.sample_dy[i], m, i == 1, i == s.sample_count));
-    out().play_tone(tone_pcm(pitch_of(values_of(s, cursor_.curve())[i], m)));
+    out().play_tone(tone_pcm(pitch_of(curve_values(s, cursor_.curve())[i], m)));
 }
 
 bool GraphTrace::key(int key, Qt::KeyboardModifiers modifiers) {
@@ -103,7 +95,7 @@ void GraphTrace::play_or_stop() {
     }
     const SampleStore& s = graph_.samples;
     if (s.sample_count < 1) return;
-    const auto& values = values_of(s, cursor_.curve());
+    const auto& values = curve_values(s, cursor_.curve());
     auto play = std::make_unique<CurvePlay>(play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
                                                          std::span(values.data() + 1, s.sample_count),
                                                          graph_extras(graph_)->drawn_mapping()));

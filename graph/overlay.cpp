@@ -97,8 +97,7 @@ std::optional<QPoint> GraphOverlay::marker_pixel(TraceCurve curve) const {
     const int i = marker_[int(curve)];
     const SampleStore& s = graph_.samples;
     if (i < 1 || i > s.sample_count) return std::nullopt;
-    const double y = curve == TraceCurve::main ? s.sample_y[i] : s.sample_dy[i];
-    return dot_pixel(s.sample_x[i], y, mapping());
+    return dot_pixel(s.sample_x[i], curve_values(s, curve)[i], mapping());
 }
 
 void GraphOverlay::paint_grid(QPainter& painter, const PlotMapping& m) const {
