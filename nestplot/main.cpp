@@ -1,7 +1,6 @@
 #include "nestplot/nestplot_app.h"
 #include "packaging/program_icon.h"
 #include "toolkit/command_line.h"
-#include "toolkit/fonts.h"
 #include "toolkit/translations.h"
 
 #include <QApplication>
@@ -19,9 +18,9 @@ int main(int argc, char** argv) {
     tavolan::take_command_line(kProgram);
     // The program decides itself when it ends, unloading its windows in order.
     QApplication::setQuitOnLastWindowClosed(false);
-    tavolan::install_font_substitutions();
     tavolan::install_translations();
     QApplication::setWindowIcon(tavolan::program_icon(QStringLiteral("nestplot")));
+    // The program object sets the house fonts before it makes its first window.
     tavolan::nest::NestplotApp app;
     app.start();
     return QApplication::exec();
