@@ -4,13 +4,13 @@
 #include "packaging/program_icon.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
+#include "tests/run_tool.h"
 #include "toolkit/translations.h"
 #include "tuner/colortune_form.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,18 +20,8 @@ namespace {
 
 const QStringList kPrograms = {QStringLiteral("quintplot"), QStringLiteral("nestplot")};
 
-struct Run {
-    int code = -1;
-    QString output;
-};
-
-Run run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForFinished(120000)) return {-1, QStringLiteral("did not finish: ") + p.errorString()};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-}
+using Run = testing::ToolRun;
+using testing::run_tool;
 
 // The keys of a desktop entry's main group, values as written.
 QMap<QString, QString> desktop_entry(const QString& path) {
@@ -70,9 +60,9 @@ void InstallTest::initTestCase() {
     // As both programs do before their first window.
     QVERIFY(install_translations());
     QVERIFY(prefix_.isValid());
-    install_ =
-        run(QStringLiteral(TAVOLAN_CMAKE), {QStringLiteral("--install"), QStringLiteral(TAVOLAN_BUILD_DIR),
-                                            QStringLiteral("--prefix"), prefix_.path()});
+    install_ = run_tool(QStringLiteral(TAVOLAN_CMAKE),
+                        {QStringLiteral("--install"), QStringLiteral(TAVOLAN_BUILD_DIR),
+                         QStringLiteral("--prefix"), prefix_.path()});
 }
 
 void InstallTest::installedFilesValidate_data() {
@@ -96,7 +86,7 @@ void InstallTest::installedFilesValidate() {
     QCOMPARE(keys.value(QStringLiteral("Categories")), QStringLiteral("Education;Math;"));
     for (const char* key : {"Name", "Name[ja]", "Comment", "Comment[ja]"})
         QVERIFY2(!keys.value(QLatin1String(key)).isEmpty(), key);
-    const Run desktop_check = run(QStringLiteral("desktop-file-validate"), {desktop});
+    const Run desktop_check = run_tool(QStringLiteral("desktop-file-validate"), {desktop});
     QVERIFY2(desktop_check.code == 0, qPrintable(desktop_check.output));
     QCOMPARE(desktop_check.output, QString());  // not even a hint
 
@@ -110,8 +100,8 @@ void InstallTest::installedFilesValidate() {
     QVERIFY(
         QFileInfo(root.filePath(QStringLiteral("share/man/man1/") + program + QStringLiteral(".1"))).size() >
         0);
-    const Run meta_check = run(QStringLiteral("appstreamcli"),
-                               {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+    const Run meta_check = run_tool(QStringLiteral("appstreamcli"),
+                                    {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
     QVERIFY2(meta_check.code == 0, qPrintable(meta_check.output));
 
     const QString icons = QStringLiteral("share/icons/hicolor/");

@@ -10,6 +10,7 @@
 #include "nestplot/nestplot_app.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
+#include "tests/run_tool.h"
 #include "toolkit/full_width.h"
 #include "toolkit/number_text.h"
 #include "tuner/colortune_form.h"
@@ -19,7 +20,6 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -604,11 +604,12 @@ void PlotToolsTest::svgMatchesPng() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(picture_svg(g));
     f.close();
-    QProcess p;
-    p.start(rsvg, {QStringLiteral("-w"), QStringLiteral("400"), QStringLiteral("-h"), QStringLiteral("400"),
-                   svg_path, QStringLiteral("-o"), out});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 0);
+    const testing::ToolRun rendered =
+        testing::run_tool(rsvg,
+                          {QStringLiteral("-w"), QStringLiteral("400"), QStringLiteral("-h"),
+                           QStringLiteral("400"), svg_path, QStringLiteral("-o"), out},
+                          60000);
+    QVERIFY2(rendered.code == 0, qPrintable(rendered.output));
     QImage back(out);
     QCOMPARE(back.size(), QSize(400, 400));
     back = back.convertToFormat(QImage::Format_RGB32);

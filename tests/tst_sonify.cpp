@@ -2,8 +2,8 @@
 // samples themselves, and one play written as a WAV file that sox reads.
 #include "graph/sample_store.h"
 #include "graph/sonify.h"
+#include "tests/run_tool.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -92,18 +92,7 @@ double rms(const std::vector<std::int16_t>& pcm, std::int64_t from, std::int64_t
     return std::sqrt(sum / double(std::max<std::int64_t>(1, to - from)));
 }
 
-struct Command {
-    int code = -1;
-    QString out;
-};
-
-Command run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAll())};
-}
+using testing::run_tool;
 
 // The number after "label" on its line of sox's output.
 double sox_value(const QString& out, const QString& label) {
@@ -356,23 +345,23 @@ void SonifyTest::wavFileReadsBackInSox() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
     }
-    const Command info = run(sox, {QStringLiteral("--i"), path});
+    const testing::ToolRun info = run_tool(sox, {QStringLiteral("--i"), path}, 60000);
     QCOMPARE(info.code, 0);
-    QCOMPARE(sox_value(info.out, QStringLiteral("Channels")), 1.0);
-    QCOMPARE(sox_value(info.out, QStringLiteral("Sample Rate")), double(kSoundRate));
-    QVERIFY2(info.out.contains(QStringLiteral("Precision      : 16-bit")), qPrintable(info.out));
-    QVERIFY2(info.out.contains(QStringLiteral("Signed Integer PCM")), qPrintable(info.out));
-    QVERIFY2(info.out.contains(QStringLiteral("= %1 samples").arg(kFrames)), qPrintable(info.out));
+    QCOMPARE(sox_value(info.output, QStringLiteral("Channels")), 1.0);
+    QCOMPARE(sox_value(info.output, QStringLiteral("Sample Rate")), double(kSoundRate));
+    QVERIFY2(info.output.contains(QStringLiteral("Precision      : 16-bit")), qPrintable(info.output));
+    QVERIFY2(info.output.contains(QStringLiteral("Signed Integer PCM")), qPrintable(info.output));
+    QVERIFY2(info.output.contains(QStringLiteral("= %1 samples").arg(kFrames)), qPrintable(info.output));
 
-    const Command stat = run(sox, {path, QStringLiteral("-n"), QStringLiteral("stat")});
+    const testing::ToolRun stat = run_tool(sox, {path, QStringLiteral("-n"), QStringLiteral("stat")}, 60000);
     QCOMPARE(stat.code, 0);
-    QCOMPARE(sox_value(stat.out, QStringLiteral("Samples read")), double(kFrames));
-    QCOMPARE(sox_value(stat.out, QStringLiteral("Length (seconds)")), kPlaySeconds);
-    const double max = sox_value(stat.out, QStringLiteral("Maximum amplitude"));
-    QVERIFY2(std::fabs(max - kClickLevel) < 0.001, qPrintable(stat.out));
-    const double rms_amplitude = sox_value(stat.out, QStringLiteral("RMS     amplitude"));
+    QCOMPARE(sox_value(stat.output, QStringLiteral("Samples read")), double(kFrames));
+    QCOMPARE(sox_value(stat.output, QStringLiteral("Length (seconds)")), kPlaySeconds);
+    const double max = sox_value(stat.output, QStringLiteral("Maximum amplitude"));
+    QVERIFY2(std::fabs(max - kClickLevel) < 0.001, qPrintable(stat.output));
+    const double rms_amplitude = sox_value(stat.output, QStringLiteral("RMS     amplitude"));
     QVERIFY2(rms_amplitude > 0.8 * kToneLevel / std::sqrt(2.0) && rms_amplitude < kToneLevel / std::sqrt(2.0),
-             qPrintable(stat.out));
+             qPrintable(stat.output));
 }
 
 QTEST_GUILESS_MAIN(SonifyTest)
