@@ -1,11 +1,9 @@
 #include "graph/graph_extras.h"
 
-#include "graph/graph_trace.h"
 #include "graph/graph_view.h"
 #include "graph/overlay.h"
 #include "graph/svg_export.h"
 #include "graph/trace.h"
-#include "graph/zoom_at_pointer.h"
 #include "toolkit/number_text.h"
 #include "toolkit/program.h"
 
@@ -85,7 +83,7 @@ bool write_png(const QImage& image, const QString& path) {
 }
 
 QImage shown_picture(const GraphView& graph) {
-    if (const GraphOverlay* overlay = graph_overlay(graph)) return overlay->composed_image();
+    if (const GraphOverlay* overlay = graph.overlay()) return overlay->composed_image();
     return graph.Picture1->image().copy();  // a deep copy: the surface draws on into its buffer
 }
 

@@ -74,11 +74,6 @@ private:
     quint64 drawn_count_ = 0;  // the surface's drawing count at the snapshot
 };
 
-// The extras of a graph view.
-inline GraphExtras* graph_extras(const GraphView& graph) {
-    return graph.extras();
-}
-
 // The saved picture's name from a formula: blanks dropped, anything but
 // letters, digits and . _ + - = ( ) ^ made "_", at most 120 characters, ".png"
 // added; the fallback when nothing usable is left.

@@ -46,12 +46,12 @@ bool GraphTrace::owns_marker() const {
 }
 
 bool GraphTrace::marker_visible() const {
-    const GraphOverlay* overlay = graph_overlay(graph_);
+    const GraphOverlay* overlay = graph_.overlay();
     return overlay && cursor_.active() && overlay->marker_sample(cursor_.curve()) == cursor_.index();
 }
 
 void GraphTrace::place_marker() {
-    GraphOverlay* overlay = graph_overlay(graph_);
+    GraphOverlay* overlay = graph_.overlay();
     if (!overlay) return;
     cursor_.follow(graph_.samples.sample_count);
     if (owns_marker()) {
@@ -70,7 +70,7 @@ void GraphTrace::announce() {
     const SampleStore& s = graph_.samples;
     const int i = cursor_.index();
     // The extras first settle the picture's own description, which this replaces.
-    const PlotMapping m = graph_extras(graph_)->drawn_mapping();
+    const PlotMapping m = graph_.extras()->drawn_mapping();
     graph_.Picture1->setAccessibleDescription(trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i],
                                                          s.sample_dy[i], m, i == 1, i == s.sample_count));
     out().play_tone(tone_pcm(pitch_of(curve_values(s, cursor_.curve())[i], m)));
@@ -98,7 +98,7 @@ void GraphTrace::play_or_stop() {
     const auto& values = curve_values(s, cursor_.curve());
     auto play = std::make_unique<CurvePlay>(play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
                                                          std::span(values.data() + 1, s.sample_count),
-                                                         graph_extras(graph_)->drawn_mapping()));
+                                                         graph_.extras()->drawn_mapping()));
     out().play_curve(std::move(play));
 }
 
@@ -115,10 +115,6 @@ bool GraphTrace::eventFilter(QObject* watched, QEvent* event) {
     default: break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-GraphTrace* graph_trace(const GraphView& graph) {
-    return graph.trace();
 }
 
 }  // namespace tavolan

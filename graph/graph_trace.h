@@ -53,7 +53,4 @@ private:
     std::unique_ptr<AudioOut> out_;
 };
 
-// The trace of a graph view, made with its extras.
-GraphTrace* graph_trace(const GraphView& graph);
-
 }  // namespace tavolan

@@ -35,7 +35,6 @@ QColor overlay_halo(Colour background) {
 }
 
 GraphOverlay::GraphOverlay(GraphView& graph) : QWidget(graph.Picture1), graph_(graph) {
-    setObjectName(QStringLiteral("graph_overlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -74,7 +73,7 @@ void GraphOverlay::set_grid_shown(bool shown) {
 }
 
 PlotMapping GraphOverlay::mapping() const {
-    if (GraphExtras* extras = graph_extras(graph_)) return extras->drawn_mapping();
+    if (GraphExtras* extras = graph_.extras()) return extras->drawn_mapping();
     return PlotMapping::of(graph_.view, graph_.W(), graph_.H());
 }
 
@@ -186,10 +185,6 @@ void GraphOverlay::paintEvent(QPaintEvent*) {
     if (!grid_shown_ && marker_[0] < 0 && marker_[1] < 0) return;
     QPainter painter(this);
     paint_onto(painter);
-}
-
-GraphOverlay* graph_overlay(const GraphView& graph) {
-    return graph.overlay();
 }
 
 }  // namespace tavolan

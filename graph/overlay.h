@@ -8,7 +8,7 @@
 // bar that moved without a redraw.
 //
 // Trace marker API (used by the Shift trace and by any other trace):
-//   GraphOverlay* o = graph_overlay(graph);
+//   GraphOverlay* o = graph.overlay();
 //   o->show_marker(TraceCurve::main, i);        // crosshair on sample i's y
 //   o->show_marker(TraceCurve::derivative, i);  // and on its dy/dx
 //   o->hide_marker(TraceCurve::main);           // or hide_markers() for both
@@ -88,9 +88,6 @@ private:
     bool rounded_dots_ = false;
     bool grid_shown_ = false;
 };
-
-// The overlay of a graph view (made with its extras), or nullptr.
-GraphOverlay* graph_overlay(const GraphView& graph);
 
 // The axis numbers' boxes for a grid, in the font metrics they are drawn with.
 std::vector<std::pair<QString, QRect>> grid_label_rects(const GridLayout& g, const PlotMapping& m,

@@ -47,7 +47,7 @@ void VectorSink::line(float x1, float y1, float x2, float y2, Colour c) {
 }
 
 QByteArray picture_svg(GraphView& graph) {
-    GraphExtras* extras = graph_extras(graph);
+    GraphExtras* extras = graph.extras();
     const PlotMapping m =
         extras ? extras->drawn_mapping() : PlotMapping::of(graph.view, graph.W(), graph.H());
     const int w = int(m.w), h = int(m.h);
@@ -75,7 +75,7 @@ QByteArray picture_svg(GraphView& graph) {
             v.zoom = m.zoom;
             graph.host().pixel_func_into(sink, v);
         }
-        if (GraphOverlay* overlay = graph_overlay(graph)) overlay->paint_onto(painter, false);
+        if (GraphOverlay* overlay = graph.overlay()) overlay->paint_onto(painter, false);
     }
     return bytes;
 }

@@ -58,8 +58,8 @@ ShiftTrace::ShiftTrace(GraphView& graph) : QObject(&graph), graph_(graph) {
 }
 
 int ShiftTrace::follow(QPointF pos, bool on_curve) {
-    GraphOverlay* overlay = graph_overlay(graph_);
-    GraphExtras* extras = graph_extras(graph_);
+    GraphOverlay* overlay = graph_.overlay();
+    GraphExtras* extras = graph_.extras();
     if (!overlay || !extras) return 0;
     int i = 0;
     if (on_curve) {
@@ -70,7 +70,7 @@ int ShiftTrace::follow(QPointF pos, bool on_curve) {
     if (i) {
         overlay->show_marker(TraceCurve::main, i);
         overlay->show_marker(TraceCurve::derivative, i);
-    } else if (GraphTrace* keys = graph_trace(graph_); keys && keys->owns_marker()) {
+    } else if (GraphTrace* keys = graph_.trace(); keys && keys->owns_marker()) {
         keys->place_marker();  // the keyboard trace's point comes back
     } else {
         overlay->hide_markers();
@@ -94,11 +94,11 @@ bool ShiftTrace::eventFilter(QObject* watched, QEvent* event) {
         surface->underMouse()) {
         // Shift with the arrows moves the keyboard trace by tenths: its point
         // keeps the marker.
-        if (GraphTrace* keys = graph_trace(graph_); keys && keys->owns_marker()) return false;
+        if (GraphTrace* keys = graph_.trace(); keys && keys->owns_marker()) return false;
         const QPoint pos = surface->mapFromGlobal(QCursor::pos());
         const bool held = event->type() == QEvent::KeyPress;
         follow(pos, held);
-        if (GraphExtras* extras = graph_extras(graph_); extras && QToolTip::isVisible())
+        if (GraphExtras* extras = graph_.extras(); extras && QToolTip::isVisible())
             QToolTip::showText(QCursor::pos(), extras->tooltip_text(pos, held), surface);
     }
     return false;

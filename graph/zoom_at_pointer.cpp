@@ -61,7 +61,7 @@ void ZoomAtPointer::step(int notches, QPointF anchor) {
 void ZoomAtPointer::zoom_to(int target, QPointF anchor) {
     ScrollBar* bar = graph_.zoom_vsb;
     target = std::clamp(target, bar->minimum(), bar->maximum());
-    GraphExtras* extras = graph_extras(graph_);
+    GraphExtras* extras = graph_.extras();
     const double w = graph_.W(), h = graph_.H();
     const PlotMapping drawn = extras ? extras->drawn_mapping() : PlotMapping::of(graph_.view, w, h);
     const double zoom = std::ldexp(1.0, target);

@@ -35,8 +35,8 @@ namespace {
 void type_text(QWidget* box, const QString& text);
 
 struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
-    GraphExtras& extras() const { return *graph_extras(graph()); }
-    GraphOverlay& overlay() const { return *graph_overlay(graph()); }
+    GraphExtras& extras() const { return *graph().extras(); }
+    GraphOverlay& overlay() const { return *graph().overlay(); }
     void type(TextBox* box, const QString& text) {
         box->setFocus();
         box->selectAll();
@@ -46,8 +46,8 @@ struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
 
 struct Nest : testing::ProgramFixture<nest::NestplotApp> {
     Nest() : ProgramFixture(testing::Shown::AsStarted) {}
-    GraphExtras& extras() const { return *graph_extras(graph()); }
-    GraphOverlay& overlay() const { return *graph_overlay(graph()); }
+    GraphExtras& extras() const { return *graph().extras(); }
+    GraphOverlay& overlay() const { return *graph().overlay(); }
     nest::con_frm& panel() { return *app->con.peek(); }
 };
 
@@ -594,7 +594,7 @@ void PlotToolsTest::svgMatchesPng() {
             wheel(g.Picture1, {150, 90}, 240);
         }
     }
-    GraphOverlay& overlay = *graph_overlay(g);
+    GraphOverlay& overlay = *g.overlay();
     overlay.set_grid_shown(grid);
     const QImage png = overlay.composed_image();
     QTemporaryDir dir;
@@ -617,7 +617,7 @@ void PlotToolsTest::svgMatchesPng() {
     // Text is shaped by two different renderers: the numbers' boxes are left out.
     QImage a = png, b = back;
     if (grid) {
-        const PlotMapping m = graph_extras(g)->drawn_mapping();
+        const PlotMapping m = g.extras()->drawn_mapping();
         for (const auto& [text, rect] :
              grid_label_rects(overlay.grid(), m, QFontMetrics(overlay_label_font()))) {
             QPainter pa(&a), pb(&b);

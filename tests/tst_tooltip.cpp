@@ -21,7 +21,7 @@ namespace {
 
 struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
     Quint() : ProgramFixture(testing::Shown::Active) {}
-    GraphExtras& extras() const { return *graph_extras(graph()); }
+    GraphExtras& extras() const { return *graph().extras(); }
     void set_coefficients(const QList<double>& c) {  // c5 .. c0
         for (int i = 0; i < 6; ++i) form->coef_txt[5 - i]->setText(QString::number(c[i]));
     }

@@ -130,7 +130,7 @@ struct Plot {
         nest.reset();
         QDir::setCurrent(old_dir);
     }
-    GraphTrace& trace() const { return *graph_trace(*graph); }
+    GraphTrace& trace() const { return *graph->trace(); }
     Surface* surface() const { return graph->Picture1; }
     // Whether everything went as expected so far: started, no warning.
     bool ok() const { return error.isEmpty() && warnings.isEmpty(); }
@@ -146,8 +146,8 @@ struct Plot {
     // The announcement of sample i on a curve, as the trace must say it.
     QString expected(int i, TraceCurve c = TraceCurve::main) const {
         const SampleStore& s = graph->samples;
-        return trace_text(c, s.sample_x[i], s.sample_y[i], s.sample_dy[i],
-                          graph_extras(*graph)->drawn_mapping(), i == 1, i == count());
+        return trace_text(c, s.sample_x[i], s.sample_y[i], s.sample_dy[i], graph->extras()->drawn_mapping(),
+                          i == 1, i == count());
     }
 };
 
@@ -408,7 +408,7 @@ void TraceTest::markerOverSurfaceNotInImage() {
     QFETCH(QString, program);
     Plot p(program);
     QVERIFY2(p.ok(), p.why().constData());
-    GraphOverlay* overlay = graph_overlay(*p.graph);
+    GraphOverlay* overlay = p.graph->overlay();
     QVERIFY(overlay);
     QCoreApplication::processEvents();
     const QImage before = p.surface()->image().copy();
@@ -461,9 +461,9 @@ void TraceTest::playKeyPlaysAndStops() {
     QVERIFY(play.curve);
     QCOMPARE(play.frames, std::int64_t(kPlaySeconds * kSoundRate));
     const SampleStore& s = p.graph->samples;
-    const auto expected = play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
-                                       std::span(s.sample_y.data() + 1, s.sample_count),
-                                       graph_extras(*p.graph)->drawn_mapping());
+    const auto expected =
+        play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
+                     std::span(s.sample_y.data() + 1, s.sample_count), p.graph->extras()->drawn_mapping());
     QVERIFY(play.columns == expected);
     QCOMPARE(play.columns.size(), std::size_t(400));
     QVERIFY(play.columns.front().hz < play.columns.back().hz);
@@ -481,7 +481,7 @@ void TraceTest::playKeyPlaysAndStops() {
     QVERIFY(p.played.back().curve);
     QVERIFY(p.played.back().columns == play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
                                                     std::span(s.sample_dy.data() + 1, s.sample_count),
-                                                    graph_extras(*p.graph)->drawn_mapping()));
+                                                    p.graph->extras()->drawn_mapping()));
 }
 
 // Each move sounds the tone of its sample; a sample outside the picture is
@@ -494,7 +494,7 @@ void TraceTest::movesSoundTheirSample() {
     p.key(Qt::Key_Right);
     QCOMPARE(p.played.size(), std::size_t(1));
     const SampleStore& s = p.graph->samples;
-    const PlotMapping m = graph_extras(*p.graph)->drawn_mapping();
+    const PlotMapping m = p.graph->extras()->drawn_mapping();
     int i = p.trace().cursor().index();
     QVERIFY(!p.played[0].curve);
     QVERIFY(p.played[0].pcm == tone_pcm(pitch_of(s.sample_y[i], m)));
@@ -527,7 +527,7 @@ void TraceTest::newPictureKeepsTheColumn() {
     p.key(Qt::Key_Right);
     p.key(Qt::Key_Right, Qt::ShiftModifier);
     const int i = p.trace().cursor().index();
-    GraphOverlay* overlay = graph_overlay(*p.graph);
+    GraphOverlay* overlay = p.graph->overlay();
     const int column = overlay->marker_pixel(TraceCurve::main)->x();
     QTest::mouseClick(p.surface(), Qt::LeftButton, {}, QPoint(300, 100));
     QCoreApplication::processEvents();
@@ -551,7 +551,7 @@ void TraceTest::mouseStillPansAndTooltipListsKeys() {
     QTest::mouseClick(p.surface(), Qt::LeftButton, {}, QPoint(300, 100));
     QCOMPARE(p.graph->centralx_txt->text(), QStringLiteral("0.5"));
     QCOMPARE(p.graph->centraly_txt->text(), QStringLiteral("0.5"));
-    const QString tip = graph_extras(*p.graph)->tooltip_text(QPointF(300, 250));
+    const QString tip = p.graph->extras()->tooltip_text(QPointF(300, 250));
     QCOMPARE(tip.section(QLatin1Char('\n'), 1), kPictureKeys);
     QVERIFY(kPictureKeys.contains(QStringLiteral("Ctrl+P: 音で聞く")));
     QVERIFY(kPictureKeys.contains(QStringLiteral("Ctrl+S: 画像を保存")));

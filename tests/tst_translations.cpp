@@ -51,7 +51,7 @@ void TranslationsTest::toolkitTextsAreJapanese() {
     // The save dialog of Ctrl+S, in Qt's own form so that its controls can be
     // read; cancelled once read.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-    graph_extras(q.graph())->set_save_dialog(nullptr);  // the real one
+    q.graph().extras()->set_save_dialog(nullptr);  // the real one
     q.go();
     QStringList buttons, labels;
     QTimer reader;
