@@ -21,7 +21,7 @@ equ_frm::equ_frm(NestplotApp& app) : Window(app), app_(app) {
     equ_txt->setLineWrapMode(QPlainTextEdit::NoWrap);
     equ_txt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     equ_txt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    equ_txt->setFont(make_font(kPGothic, 21.75));
+    equ_txt->setFont(make_font(kPGothic, kEquationDesignFontSize));
     install_accessibility(*this);
 }
 

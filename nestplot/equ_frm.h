@@ -10,6 +10,9 @@ namespace tavolan::nest {
 
 class NestplotApp;
 
+// The equation text's font size as the window is designed, in points.
+inline constexpr double kEquationDesignFontSize = 21.75;
+
 class equ_frm : public Window {
     Q_OBJECT
 public:

@@ -37,6 +37,20 @@ private:
     NestplotApp& app_;
 };
 
+// The font size a reader of the file would give the equation text: its last
+// usable font line, else the window's design size.
+class FontSizeSink final : public SettingsSink {
+public:
+    void set_main_colour(Colour) override {}
+    void set_deriv_colour(Colour) override {}
+    void set_back_colour(Colour) override {}
+    void set_equation_font_size(double points) override { points_ = points; }
+    double points() const { return points_; }
+
+private:
+    double points_ = kEquationDesignFontSize;
+};
+
 }  // namespace
 
 NestplotApp::NestplotApp()
@@ -85,15 +99,24 @@ void NestplotApp::savecolortext() {
     const Colour main = colour_from_value(f.mainfunctioncurve_color);
     const Colour deriv = colour_from_value(f.defffunctioncurve_color);
     const Colour back = f.graph->Picture1->back_colour();
-    bool saved = true;
-    if (!equ.is_loaded()) {
-        // Reading the font loads the equation window, whose load reads the
-        // file: it must find the three new colour lines, whole.
-        saved = replace_file_atomically(settings_path(), settings_text(main, deriv, back, std::nullopt));
+    if (equ.is_loaded()) {
+        const double font = equ.peek()->equ_txt->font().pointSizeF();
+        if (!replace_file_atomically(settings_path(), settings_text(main, deriv, back, font)))
+            warn(kSaveFailed);
+        return;
     }
-    const double font = equ.get().equ_txt->font().pointSizeF();
-    if (saved) saved = replace_file_atomically(settings_path(), settings_text(main, deriv, back, font));
-    if (!saved) warn(kSaveFailed);
+    // A closed equation window holds no font: the stored size is the one the
+    // file has before this write, so a size the user set is never lost. The
+    // window comes back only after the whole new file is in place, so its
+    // reader finds the colours just applied; after a failed write it stays
+    // closed, as its reader would bring back the old colours.
+    FontSizeSink stored;
+    nest::loadcolortext(settings_path(), stored);
+    if (!replace_file_atomically(settings_path(), settings_text(main, deriv, back, stored.points()))) {
+        warn(kSaveFailed);
+        return;
+    }
+    equ.get();
 }
 
 void NestplotApp::init_tuner() {

@@ -61,8 +61,8 @@ QByteArray read_all(const QString& path) {
 
 // The child: nestplot in the given directory, the tuner open, applies with
 // random targets, colours and font sizes until it is killed. Now and then the
-// equation window is closed, so that an apply writes the three colour lines
-// first (its reload reads the file) and then all four.
+// equation window is closed, so that an apply takes the font size from the
+// file before it and the window's reload reads the file just written.
 int apply_forever(int argc, char** argv) {
     // The offscreen platform says at every tuner opening that it cannot raise
     // a window; nothing else is filtered.

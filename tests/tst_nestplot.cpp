@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -49,6 +50,17 @@ struct Fixture : testing::ProgramFixture<NestplotApp> {
         t.List1->write_index(target);
         t.go_btn_click();
     }
+    // The same as a user does it: a click on the target's row, then on 確定.
+    void click_apply(int target) {
+        colortune_form& t = tuner();
+        QListWidget* list = t.List1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(target)).center());
+        QTest::mouseClick(t.go_btn, Qt::LeftButton);
+    }
+    // The equation window closed by its close box, as the user closes it.
+    void close_equation_window() { app->equ.peek()->close(); }
+    double equation_points() { return app->equ.peek()->equ_txt->font().pointSizeF(); }
     // Slot 4 becomes "log n (x)" with the base 1, which its check refuses;
     // the 1 is put into the box without raising the box's change event.
     // False if the kind alone was already refused.
@@ -92,6 +104,10 @@ private slots:
     void settingsWhiteRoundTrips();
     void settingsWriteFailureIsTold();
     void settingsWithClosedEquationWindow();
+    void storedFontSizeSurvivesClosedEquationWindow();
+    void closedEquationWindowTakesFileFontSize_data();
+    void closedEquationWindowTakesFileFontSize();
+    void failedWriteLeavesEquationWindowClosed();
     void equationWindowBackgroundClick();
     void closedEquationWindowComesBackHidden();
     void lineJoining_data();
@@ -532,16 +548,88 @@ void NestplotTest::settingsWithClosedEquationWindow() {
     QCOMPARE(f.pixel(200, 10), 0xC0C0C0u);
     f.app->equ.peek()->equ_txt->setFont(QFont(QStringLiteral("IPAGothic"), 30));
     f.apply(-1);
-    f.app->equ.peek()->close();
+    f.close_equation_window();
     QVERIFY(!f.app->equ.is_loaded());
     f.apply(-1);
-    // The equation window came back (hidden) and its load read the three new
-    // colour lines: the background write cleared the surface, so the curves
-    // were drawn again without axes, and the font is back at its design size.
+    // The equation window came back (hidden) after the whole file was
+    // written, and its load read it: the background write cleared the
+    // surface, so the curves were drawn again without axes, and the font is
+    // the one the file kept.
     QVERIFY(f.app->equ.is_loaded());
     QVERIFY(!f.app->equ.peek()->isVisible());
     QCOMPARE(f.pixel(200, 10), 0u);
-    QVERIFY(f.settings().endsWith(" equationfontsize= 21.75\r\n"));
+    QVERIFY(f.settings().endsWith(" equationfontsize= 30\r\n"));
+    QCOMPARE(f.equation_points(), 30.0);
+}
+
+// A size set in the tuner survives the equation window's close box and a
+// later apply of a colour, and the window's reload keeps the new colour.
+void NestplotTest::storedFontSizeSurvivesClosedEquationWindow() {
+    Fixture f;
+    QVERIFY2(f.ok(), f.error());
+    colortune_form& t = f.tuner();
+    t.fontsize_txt->selectAll();
+    QTest::keyClicks(t.fontsize_txt, QStringLiteral("40"));
+    f.click_apply(3);
+    QVERIFY(f.settings().endsWith(" equationfontsize= 40\r\n"));
+    f.close_equation_window();
+    QVERIFY(!f.app->equ.is_loaded());
+    f.click_apply(0);  // the tuner's white
+    QCOMPARE(f.settings(), QByteArray("mainfunctioncolor= 16777215\r\n"
+                                      "defffunctioncolor= 131071\r\n"
+                                      "   graphbackcolor= 0\r\n"
+                                      " equationfontsize= 40\r\n"));
+    QCOMPARE(f.main().mainfunctioncurve_color, float(0xFFFFFF));
+    QVERIFY(f.app->equ.is_loaded());
+    QCOMPARE(f.equation_points(), 40.0);
+    QVERIFY(f.warnings.isEmpty());
+}
+
+void NestplotTest::closedEquationWindowTakesFileFontSize_data() {
+    QTest::addColumn<QByteArray>("before");  // the file when the equation window is closed
+    QTest::addColumn<QByteArray>("font_line");
+    QTest::newRow("no file") << QByteArray() << QByteArray(" equationfontsize= 21.75\r\n");
+    QTest::newRow("no font line") << QByteArray("mainfunctioncolor= 65280\r\n")
+                                  << QByteArray(" equationfontsize= 21.75\r\n");
+    QTest::newRow("the last usable line") << QByteArray(
+                                                 " equationfontsize= 30\r\nequationfontsize= 12.5\r\n"
+                                                 "equationfontsize= 0\r\nequationfontsize=x")
+                                          << QByteArray(" equationfontsize= 12.5\r\n");
+    QTest::newRow("a size beyond any screen")
+        << QByteArray(" equationfontsize= 1E+300\r\n") << QByteArray(" equationfontsize= 21.75\r\n");
+}
+
+void NestplotTest::closedEquationWindowTakesFileFontSize() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, font_line);
+    Fixture f;
+    QVERIFY2(f.ok(), f.error());
+    f.close_equation_window();
+    if (!before.isEmpty()) {
+        QFile file(f.dir.filePath("nestcnfg.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    f.click_apply(2);  // the background, from the tuner's white
+    QCOMPARE(f.settings(),
+             "mainfunctioncolor= 255\r\ndefffunctioncolor= 131071\r\n"
+             "   graphbackcolor= 16777215\r\n" +
+                 font_line);
+    QCOMPARE(f.main().graph->Picture1->back_colour(), Colour(0xFFFFFF));
+}
+
+// After a failed write the file still holds the old colours: the equation
+// window stays closed, so its reader cannot undo the apply.
+void NestplotTest::failedWriteLeavesEquationWindowClosed() {
+    Fixture f("mainfunctioncolor= 65280\r\n", true);
+    QVERIFY2(f.ok(), f.error());
+    f.close_equation_window();
+    QVERIFY(QFile::remove(f.dir.filePath("nestcnfg.txt")));
+    QVERIFY(QDir(f.dir.path()).mkdir("nestcnfg.txt"));
+    f.click_apply(0);
+    QCOMPARE(f.warnings, QStringList{kSaveFailed});
+    QVERIFY(!f.app->equ.is_loaded());
+    QCOMPARE(f.main().mainfunctioncurve_color, float(0xFFFFFF));
 }
 
 void NestplotTest::equationWindowBackgroundClick() {
