@@ -4,6 +4,8 @@
 
 #include "graph/sonify.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,5 +27,8 @@ public:
 // the programs' start-up. Where the module or a sound device is missing, an
 // output that plays nothing, and says nothing.
 std::unique_ptr<AudioOut> make_sound_out();
+// The same from the first of these paths that is a regular file and loads as
+// the module.
+std::unique_ptr<AudioOut> make_sound_out(const QStringList& module_paths);
 
 }  // namespace tavolan

@@ -19,9 +19,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace tavolan;
 
@@ -185,6 +191,7 @@ private slots:
     void newPictureKeepsTheColumn();
     void mouseStillPansAndTooltipListsKeys();
     void withoutSoundDeviceNothingIsSaid();
+    void soundModuleThatIsNoFileIsPassedOver();
 };
 
 void TraceTest::keys_data() {
@@ -589,6 +596,36 @@ void TraceTest::withoutSoundDeviceNothingIsSaid() {
     QVERIFY(mapped_files().contains("libtavolan_sound"));
     QVERIFY(warnings.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// A pipe (or a directory) where the module is looked for is passed over, not
+// opened: opening a pipe blocks until someone writes. A watcher opens the
+// pipe's other end as soon as anyone reads it, which also ends a blocked
+// open, so the test never hangs.
+void TraceTest::soundModuleThatIsNoFileIsPassedOver() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("libtavolan_sound.so")));
+    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("module.so")));
+    std::atomic<bool> done = false, reader_seen = false;
+    std::thread watcher([&] {
+        while (!done) {
+            const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);  // ENXIO while no reader
+            if (fd >= 0) {
+                reader_seen = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const std::unique_ptr<AudioOut> out =
+        make_sound_out({QString::fromLocal8Bit(fifo), dir.filePath(QStringLiteral("module.so"))});
+    done = true;
+    watcher.join();
+    QVERIFY(!reader_seen);
+    out->play_tone(std::vector<std::int16_t>(441, 1000));
+    QVERIFY(!out->playing());  // the silent output
 }
 
 QTEST_MAIN(TraceTest)
