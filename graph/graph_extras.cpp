@@ -8,6 +8,7 @@
 #include "toolkit/program.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -221,7 +222,7 @@ bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ToolTip: {
         const auto* help = static_cast<QHelpEvent*>(event);
         const bool on_curve = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-        QToolTip::showText(help->globalPos(), tooltip_text(help->pos(), on_curve), graph_.Picture1);
+        show_surface_tip(graph_.Picture1, help->globalPos(), tooltip_text(help->pos(), on_curve));
         return true;
     }
     case QEvent::MouseMove: {
@@ -229,13 +230,50 @@ bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {
         const auto* move = static_cast<QMouseEvent*>(event);
         const bool on_curve = move->modifiers() & Qt::ShiftModifier;
         if (QToolTip::isVisible() || on_curve)
-            QToolTip::showText(move->globalPosition().toPoint(), tooltip_text(move->position(), on_curve),
-                               graph_.Picture1);
+            show_surface_tip(graph_.Picture1, move->globalPosition().toPoint(),
+                             tooltip_text(move->position(), on_curve));
         break;
     }
     default: break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+// Qt's own tooltip label, while it is shown.
+QWidget* shown_tip() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("qtooltip_label")) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+void show_surface_tip(QWidget* surface, QPoint global, const QString& text) {
+    const QRect area(surface->mapToGlobal(QPoint(0, 0)), surface->size());
+    // A line of values too wide for the surface becomes one value a line
+    // (the label would otherwise wrap it anywhere); the slack is the label's
+    // frame and margins.
+    const QFontMetrics metrics(QToolTip::font());
+    QString shown = text;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (metrics.horizontalAdvance(line) + 16 > area.width()) {
+            shown.replace(QStringLiteral(", "), QStringLiteral("\n"));
+            break;
+        }
+    QToolTip::showText(global, shown, surface, surface->rect());
+    QWidget* tip = shown_tip();
+    if (!tip) return;
+    // The frame's size, since a window moves by its frame.
+    const QSize size = tip->frameGeometry().size().boundedTo(area.size());
+    // Where Qt would put it, just below and right of the pointer; above it
+    // where that would leave the surface.
+    QPoint at = global + QPoint(2, 16);
+    if (at.y() + size.height() > area.bottom() + 1) at.setY(global.y() - 4 - size.height());
+    at.setX(std::clamp(at.x(), area.left(), area.right() + 1 - size.width()));
+    at.setY(std::clamp(at.y(), area.top(), area.bottom() + 1 - size.height()));
+    if (tip->pos() != at) tip->move(at);
 }
 
 QString picture_file_name(const QString& formula, const QString& fallback) {

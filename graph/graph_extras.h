@@ -80,9 +80,13 @@ private:
 QString picture_file_name(const QString& formula, const QString& fallback);
 
 inline const QString kSaveFailedPicture = QStringLiteral("画像を保存できませんでした。");
-inline const QString kPictureKeys = QStringLiteral(
-    "Ctrl+S: 画像を保存 (PNG/SVG) / Ctrl+Shift+C: 画像をコピー / Ctrl+G: 目盛り / "
-    "ホイール, Ctrl++, Ctrl+-, Ctrl+0: 拡大縮小 / Shift: 曲線上の値 / "
-    "Ctrl+P: 音で聞く");
+// The tooltip's second line: where the keys are listed.
+inline const QString kPictureKeys = QStringLiteral("F1: キーとマウスの操作");
+
+// Shows the tooltip for a pointer at global over the surface, placed by us
+// below (or, near the bottom, above) the pointer and wholly inside the
+// surface, so that it never covers the controls beside it; it hides when the
+// pointer leaves the surface.
+void show_surface_tip(QWidget* surface, QPoint global, const QString& text);
 
 }  // namespace tavolan

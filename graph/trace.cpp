@@ -99,7 +99,7 @@ bool ShiftTrace::eventFilter(QObject* watched, QEvent* event) {
         const bool held = event->type() == QEvent::KeyPress;
         follow(pos, held);
         if (GraphExtras* extras = graph_.extras(); extras && QToolTip::isVisible())
-            QToolTip::showText(QCursor::pos(), extras->tooltip_text(pos, held), surface);
+            show_surface_tip(surface, QCursor::pos(), extras->tooltip_text(pos, held));
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "nestplot/form1.h"
 
+#include "graph/key_help.h"
 #include "graph/overlay.h"
 #include "nestplot/accessibility.h"
 #include "nestplot/catalogue.h"
@@ -50,6 +51,15 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
     connect(exit_btn, &QPushButton::clicked, this, &Form1::exit_btn_click);
     connect(callequfixbtn, &QPushButton::clicked, this, &Form1::callequfixbtn_click);
     connect(color_btn, &QPushButton::clicked, this, &Form1::color_btn_click);
+    install_key_help(
+        this, QStringLiteral("nestplot"),
+        {{QStringLiteral("Alt+G"), QStringLiteral("実行 (Go): パネルの関数を描く")},
+         {QStringLiteral("Alt+Q"), QStringLiteral("コントロールパネルを開く")},
+         {QStringLiteral("Return (パネルの定数の欄)"), QStringLiteral("その欄を確かめてから実行")},
+         {QStringLiteral("Alt+L"), QStringLiteral("点を線でつなぐ (Knot by Line)")},
+         {QStringLiteral("刻みのバー"), QStringLiteral("点の数 100, 1000, 10000 を選ぶ (次の実行から)")},
+         {QStringLiteral("Alt+C"), QStringLiteral("色調整 (Color Tuner) を開く")},
+         {QStringLiteral("Alt+X"), QStringLiteral("終了 (Exit)")}});
 
     for (QWidget* c : std::initializer_list<QWidget*>{
              graph->centralx_txt, graph->centraly_txt, graph->zoom_txt, stepstxt, go_btn, exit_btn, color_btn,

@@ -1,5 +1,6 @@
 #include "quintplot/form1.h"
 
+#include "graph/key_help.h"
 #include "graph/plot_rules.h"
 #include "quintplot/accessibility.h"
 #include "quintplot/quintplot_app.h"
@@ -71,6 +72,11 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
     connect(go_btn, &QPushButton::clicked, this, &Form1::go_btn_click);
     connect(exit_btn, &QPushButton::clicked, this, &Form1::exit_btn_click);
     connect(color_btn, &QPushButton::clicked, this, &Form1::color_btn_click);
+    install_key_help(this, QStringLiteral("quintplot"),
+                     {{QStringLiteral("Alt+G"), QStringLiteral("実行 (Go): 係数の式を描く")},
+                      {QStringLiteral("Return (係数の欄)"), QStringLiteral("その欄を確かめてから実行")},
+                      {QStringLiteral("Alt+C"), QStringLiteral("色調整 (Color Tuner) を開く")},
+                      {QStringLiteral("Alt+X"), QStringLiteral("終了 (Exit)")}});
 
     // Keyboard focus order of the window.
     QWidget* order[] = {

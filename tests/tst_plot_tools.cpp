@@ -3,6 +3,7 @@
 // at the pointer, Enter for Go, full-width input and vector export.
 #include "graph/graph_extras.h"
 #include "graph/grid_layout.h"
+#include "graph/key_help.h"
 #include "graph/overlay.h"
 #include "graph/svg_export.h"
 #include "graph/trace.h"
@@ -20,7 +21,9 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
@@ -139,6 +142,9 @@ private slots:
     void svgMatchesPng_data();
     void svgMatchesPng();
     void saveFormatFollowsName();
+    void f1ListsKeysOfItsWindow();
+    void keyListGoesWithItsWindow_data();
+    void keyListGoesWithItsWindow();
 };
 
 // The cross stands on the pixel of the marked dot on either curve, is never
@@ -481,7 +487,7 @@ void PlotToolsTest::shiftTraceShowsNearestSample() {
     QCOMPARE(n.overlay().marker_sample(TraceCurve::main), -1);
     QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0),
              n.extras().tooltip_text(pos).section('\n', 0, 0));
-    QVERIFY(QToolTip::text().contains(QStringLiteral("Shift")));
+    QVERIFY(QToolTip::text().endsWith(kPictureKeys));
     QToolTip::hideText();
 }
 
@@ -649,6 +655,77 @@ void PlotToolsTest::saveFormatFollowsName() {
     QVERIFY(q.extras().save_picture());
     QVERIFY(same_pixels(QImage(chosen), q.surface().image()));
     QVERIFY(q.warnings.isEmpty());
+}
+
+namespace {
+
+QStringList key_list_column(KeyHelp& help, int column) {
+    QStringList cells;
+    for (int r = 0; r < help.table()->rowCount(); ++r) cells << help.table()->item(r, column)->text();
+    return cells;
+}
+
+template <class Fixture>
+KeyHelp* press_f1(Fixture& f) {
+    if (!testing::activate(f.form)) return nullptr;
+    QTest::keyClick(f.form, Qt::Key_F1);
+    return f.form->template findChild<KeyHelp*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+// F1 lists every key and mouse action of its window, in Japanese, and
+// Escape closes the list again.
+void PlotToolsTest::f1ListsKeysOfItsWindow() {
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    KeyHelp* help = press_f1(q);
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QVERIFY(help->isWindow());
+    QVERIFY(help->windowTitle().contains(QStringLiteral("キー操作")));
+    const QStringList keys = key_list_column(*help, 0);
+    for (const char* key : {"Alt+G", "Return (係数の欄)", "Ctrl+S", "Ctrl+Shift+C", "Ctrl+G", "Ctrl+P",
+                            "Ctrl+0", "Home, End", "Down, Up", "F1"})
+        QVERIFY2(keys.contains(QString::fromUtf8(key)), key);
+    QVERIFY(!key_list_column(*help, 1).contains(QString()));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(help->table(), &escape);
+    QVERIFY(!help->isVisible());
+    QCOMPARE(press_f1(q), help);  // the same list again, not a second one
+    QVERIFY(help->isVisible());
+
+    Nest n;
+    QVERIFY2(n.ok(), n.error());
+    KeyHelp* nest_help = press_f1(n);
+    QVERIFY(nest_help);
+    QVERIFY(key_list_column(*nest_help, 0).contains(QStringLiteral("Alt+Q")));
+    QVERIFY(key_list_column(*nest_help, 0).contains(QStringLiteral("Return (パネルの定数の欄)")));
+}
+
+// The list belongs to its main window: unloading the window takes it away,
+// and an open list never keeps the program running.
+void PlotToolsTest::keyListGoesWithItsWindow_data() {
+    QTest::addColumn<bool>("close_box");  // else Exit
+    QTest::newRow("close box") << true;
+    QTest::newRow("Exit") << false;
+}
+
+void PlotToolsTest::keyListGoesWithItsWindow() {
+    QFETCH(bool, close_box);
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    QPointer<KeyHelp> help = press_f1(q);
+    QVERIFY(help && help->isVisible());
+    QVERIFY(!help->testAttribute(Qt::WA_QuitOnClose));
+    if (close_box)
+        q.form->close();
+    else
+        QTest::mouseClick(q.form->exit_btn, Qt::LeftButton);
+    QVERIFY(!help || !help->isVisible());
+    QVERIFY(q.app->ended());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!help);
 }
 
 QTEST_MAIN(PlotToolsTest)

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <QtTest>
 
@@ -42,6 +43,8 @@ private slots:
     void tooltipDescribesDrawnPicture_data();
     void tooltipDescribesDrawnPicture();
     void tooltipEventAndContextMenu();
+    void tooltipInsideSurface_data();
+    void tooltipInsideSurface();
     void descriptionFollowsPlots();
 };
 
@@ -187,11 +190,7 @@ void TooltipTest::tooltipEventAndContextMenu() {
     const QPoint at(300, 250);
     QHelpEvent help(QEvent::ToolTip, at, s->mapToGlobal(at));
     QApplication::sendEvent(s, &help);
-    QCOMPARE(
-        QToolTip::text(),
-        QStringLiteral("x = 0.5, y = -0.25\nCtrl+S: 画像を保存 (PNG/SVG) / Ctrl+Shift+C: 画像をコピー / "
-                       "Ctrl+G: 目盛り / ホイール, Ctrl++, Ctrl+-, Ctrl+0: 拡大縮小 / Shift: 曲線上の値 / "
-                       "Ctrl+P: 音で聞く"));
+    QCOMPARE(QToolTip::text(), QStringLiteral("x = 0.5, y = -0.25\nF1: キーとマウスの操作"));
     QToolTip::hideText();
 
     // Every button still pans on a press, and none opens a menu.
@@ -203,6 +202,54 @@ void TooltipTest::tooltipEventAndContextMenu() {
         QCOMPARE(q.graph().centralx_txt->text(), QStringLiteral("0.5"));
         QVERIFY(!QApplication::activePopupWidget());
     }
+}
+
+// Wherever the pointer rests over the surface, with or without Shift, the
+// tooltip lies inside the surface and leaves the pointer's pixel free; the
+// test runs again at scale 2, where Qt's own placement wrapped it over the
+// readouts.
+void TooltipTest::tooltipInsideSurface_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("shift");
+    for (const QPoint at : {QPoint(0, 0), QPoint(200, 200), QPoint(399, 0), QPoint(0, 399), QPoint(399, 399),
+                            QPoint(399, 200), QPoint(200, 399), QPoint(385, 385)}) {
+        const QByteArray name = QByteArray::number(at.x()) + "," + QByteArray::number(at.y());
+        QTest::newRow(name) << at << false;
+        QTest::newRow(name + " with Shift") << at << true;
+    }
+}
+
+void TooltipTest::tooltipInsideSurface() {
+    QFETCH(QPoint, at);
+    QFETCH(bool, shift);
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    q.go();
+    Surface* s = q.graph().Picture1;
+    if (shift) {
+        QMouseEvent move(QEvent::MouseMove, at, s->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::ShiftModifier);
+        QApplication::sendEvent(s, &move);
+    } else {
+        QHelpEvent help(QEvent::ToolTip, at, s->mapToGlobal(at));
+        QApplication::sendEvent(s, &help);
+    }
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("qtooltip_label")) tip = w;
+    QVERIFY(tip);
+    const QRect area(s->mapToGlobal(QPoint(0, 0)), s->size());
+    const QRect placed = tip->frameGeometry();
+    QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                   .arg(placed.x())
+                                                   .arg(placed.y())
+                                                   .arg(placed.width())
+                                                   .arg(placed.height())));
+    QVERIFY(!placed.contains(s->mapToGlobal(at)));
+    // Every line as the program broke it, none wrapped by the label.
+    const int lines = QToolTip::text().count(QLatin1Char('\n')) + 1;
+    QVERIFY2(tip->height() < (lines + 1) * tip->fontMetrics().height(), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
 }
 
 void TooltipTest::descriptionFollowsPlots() {

@@ -549,7 +549,7 @@ void TraceTest::newPictureKeepsTheColumn() {
                                        format_qnumber(p.graph->samples.sample_x[i + 1])));
 }
 
-// The keys are new; the mouse pans as before, and the tooltip lists Ctrl+P.
+// The keys are new; the mouse pans as before, and the tooltip points to F1.
 void TraceTest::mouseStillPansAndTooltipListsKeys() {
     Plot p(QStringLiteral("quintplot"));
     QVERIFY2(p.ok(), p.why().constData());
@@ -560,8 +560,7 @@ void TraceTest::mouseStillPansAndTooltipListsKeys() {
     QCOMPARE(p.graph->centraly_txt->text(), QStringLiteral("0.5"));
     const QString tip = p.graph->extras()->tooltip_text(QPointF(300, 250));
     QCOMPARE(tip.section(QLatin1Char('\n'), 1), kPictureKeys);
-    QVERIFY(kPictureKeys.contains(QStringLiteral("Ctrl+P: 音で聞く")));
-    QVERIFY(kPictureKeys.contains(QStringLiteral("Ctrl+S: 画像を保存")));
+    QVERIFY(kPictureKeys.startsWith(QStringLiteral("F1")));
 }
 
 namespace {
