@@ -2,6 +2,7 @@
 
 #include "graph/graph_view.h"
 #include "graph/overlay.h"
+#include "graph/picture_notice.h"
 #include "graph/svg_export.h"
 #include "graph/trace.h"
 #include "toolkit/number_text.h"
@@ -117,6 +118,7 @@ GraphExtras::GraphExtras(GraphView& graph, PictureName name)
 
     drawn_ = PlotMapping::of(graph.view, graph.W(), graph.H());
     drawn_count_ = surface->drawings();
+    notice_ = new PictureNotice(surface);
 
     // Every drawing the surface shows may change the description.
     connect(surface, &Surface::flushed, this, &GraphExtras::refresh);
@@ -202,7 +204,10 @@ bool GraphExtras::save_picture() {
     const QString suffix = QFileInfo(path).suffix().toLower();
     const bool written = suffix == QLatin1String("svg") ? write_bytes(picture_svg(graph_), path)
                                                         : write_png(shown_picture(graph_), path);
-    if (written) return true;
+    if (written) {
+        notice_->tell(kPictureSaved);
+        return true;
+    }
     if (auto* window = qobject_cast<Window*>(surface->window())) window->program().warn(kSaveFailedPicture);
     return false;
 }
@@ -210,6 +215,7 @@ bool GraphExtras::save_picture() {
 void GraphExtras::copy_picture() {
     // A deep copy, as above: the clipboard holds on to what it is given.
     QGuiApplication::clipboard()->setImage(shown_picture(graph_));
+    notice_->tell(kPictureCopied);
 }
 
 bool GraphExtras::eventFilter(QObject* watched, QEvent* event) {

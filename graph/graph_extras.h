@@ -18,6 +18,8 @@ class QWidget;
 
 namespace tavolan {
 
+class PictureNotice;
+
 class GraphExtras : public QObject {
     Q_OBJECT
 public:
@@ -51,11 +53,14 @@ public:
     // Ctrl+S: asks for a path, writes the picture there as SVG when the name
     // ends in ".svg" (the dialog's SVG filter adds it), else as PNG; both as
     // the screen shows it, overlay included. A failure is
-    // told through the program's warning; the picture and any file already at
+    // told through the program's warning, a written file by a word over the
+    // surface; the picture and any file already at
     // the path stay as they were. Returns whether a file was written.
     bool save_picture();
     // Ctrl+Shift+C: the picture as the screen shows it.
     void copy_picture();
+    // The word over the surface after a save or a copy.
+    const PictureNotice& notice() const { return *notice_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +72,7 @@ private:
     GraphView& graph_;
     PictureName name_;
     SaveDialog save_dialog_;
+    PictureNotice* notice_;  // a child of the surface
 
     PlotMapping drawn_;
     QString drawn_formula_;

@@ -11,10 +11,12 @@ namespace tavolan {
 std::vector<KeyAction> graph_key_actions() {
     return {
         {QStringLiteral("クリック (描画面)"), QStringLiteral("その点を中心にして描き直す")},
-        {QStringLiteral("ホイール, Ctrl+ホイール"), QStringLiteral("ポインタの点を動かさずに拡大・縮小し、すぐ描き直す")},
+        {QStringLiteral("ホイール, Ctrl+ホイール"),
+         QStringLiteral("ポインタの点を動かさずに拡大・縮小し、すぐ描き直す")},
         {QStringLiteral("Ctrl++, Ctrl+-"), QStringLiteral("中心を動かさずに拡大・縮小し、すぐ描き直す")},
         {QStringLiteral("Ctrl+0"), QStringLiteral("拡大率 1 に戻して描き直す")},
-        {QStringLiteral("拡大率のバー"), QStringLiteral("次の実行かクリックの拡大率を決める (描かれた絵は変わらない)")},
+        {QStringLiteral("拡大率のバー"),
+         QStringLiteral("次の実行かクリックの拡大率を決める (描かれた絵は変わらない)")},
         {QStringLiteral("ポインタを描画面に置く"), QStringLiteral("その点の座標を表示")},
         {QStringLiteral("Shift (描画面の上で)"), QStringLiteral("ポインタに最も近い点の x, y, dy/dx を表示")},
         {QStringLiteral("Ctrl+G"), QStringLiteral("目盛り線と数値の表示・非表示")},
@@ -80,7 +82,8 @@ void KeyHelp::keyPressEvent(QKeyEvent* event) {
 }
 
 bool KeyHelp::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && event->type() == QEvent::Hide && !static_cast<QWidget*>(watched)->isMinimized())
+    if (watched == parent() && event->type() == QEvent::Hide &&
+        !static_cast<QWidget*>(watched)->isMinimized())
         hide();
     return false;
 }

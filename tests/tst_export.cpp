@@ -1,6 +1,7 @@
 // The picture saved and copied: the proposed file name, the written pixels,
 // failures told without losing anything, and the clipboard's own copy.
 #include "graph/graph_extras.h"
+#include "graph/picture_notice.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
 #include "toolkit/translations.h"
@@ -52,6 +53,8 @@ private slots:
     void exportFailureWarnsAndKeepsEverything_data();
     void exportFailureWarnsAndKeepsEverything();
     void copyPutsImageOnClipboard();
+    void wordAfterCopyOrSave_data();
+    void wordAfterCopyOrSave();
 };
 
 void ExportTest::initTestCase() {
@@ -179,6 +182,61 @@ void ExportTest::copyPutsImageOnClipboard() {
     q.go();
     QVERIFY(!same_pixels(q.surface().image(), drawn));
     QVERIFY(same_pixels(QGuiApplication::clipboard()->image(), drawn));
+}
+
+// A finished copy or save says so over the surface, never in the picture,
+// until the next key, click or pointer move in the window; a cancelled or
+// failed save says nothing of the kind.
+void ExportTest::wordAfterCopyOrSave_data() {
+    QTest::addColumn<QString>("action");   // copy, save, cancel, fail
+    QTest::addColumn<QString>("word");     // empty: no word shown
+    QTest::addColumn<QString>("ends_by");  // key, click, move
+    QTest::newRow("copy, then a key") << "copy" << kPictureCopied << "key";
+    QTest::newRow("copy, then a click") << "copy" << kPictureCopied << "click";
+    QTest::newRow("save, then a pointer move") << "save" << kPictureSaved << "move";
+    QTest::newRow("save, then a key") << "save" << kPictureSaved << "key";
+    QTest::newRow("cancelled save") << "cancel" << QString() << "";
+    QTest::newRow("failed save") << "fail" << QString() << "";
+}
+
+void ExportTest::wordAfterCopyOrSave() {
+    QFETCH(QString, action);
+    QFETCH(QString, word);
+    QFETCH(QString, ends_by);
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    q.go();
+    const QImage before = q.surface().image().copy();
+    const QString description = q.extras().description();
+    if (action == QLatin1String("copy")) {
+        QTest::keyClick(q.form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+        q.chosen = action == QLatin1String("cancel") ? QString()
+                   : action == QLatin1String("fail") ? q.dir.filePath(QStringLiteral("missing/graph.png"))
+                                                     : q.dir.filePath(QStringLiteral("graph.png"));
+        q.save_keys();
+        q.warnings.clear();
+    }
+    const PictureNotice& notice = q.extras().notice();
+    QCOMPARE(notice.isVisible(), !word.isEmpty());
+    if (word.isEmpty()) return;
+    QCOMPARE(notice.text(), word);
+    QVERIFY(q.surface().rect().contains(notice.geometry()));
+    QVERIFY(same_pixels(q.surface().image(), before));
+    if (action == QLatin1String("copy")) QVERIFY(same_pixels(QGuiApplication::clipboard()->image(), before));
+    QCOMPARE(q.extras().description(), description);
+    // Key releases of the keys that asked for it leave it standing.
+    QTest::keyRelease(q.form, Qt::Key_Control);
+    QVERIFY(notice.isVisible());
+    if (ends_by == QLatin1String("key")) {
+        QTest::keyClick(q.form->coef_txt[0], Qt::Key_Home);
+    } else if (ends_by == QLatin1String("click")) {
+        QTest::mouseClick(q.form->coef_txt[0], Qt::LeftButton);
+    } else {
+        QTest::mouseMove(q.form, QPoint(500, 100));
+    }
+    QVERIFY(!notice.isVisible());
+    QCOMPARE(q.extras().description(), description);
 }
 
 QTEST_MAIN(ExportTest)
