@@ -6,7 +6,8 @@
 
 namespace tavolan {
 
-int run_program(int argc, char** argv, const ProgramStart& program, const std::function<void()>& after_start) {
+int run_program(int argc, char** argv, const ProgramStart& program,
+                const std::function<void()>& after_start) {
     answer_help_and_version(argc, argv, program.name);
     QApplication application(argc, argv);
     take_command_line(program.name);
