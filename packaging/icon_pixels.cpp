@@ -13,12 +13,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUT.cpp PROGRAM SIZE FILE.png ...\n", argv[0]);
         return 2;
     }
-    std::string text = "// Written by icon_pixels from the icons' PNG renderings; not edited by hand.\n"
-                       "#include \"packaging/icon_pixels.h\"\n\nnamespace tavolan {\n\nnamespace {\n";
+    std::string text =
+        "// Written by icon_pixels from the icons' PNG renderings; not edited by hand.\n"
+        "#include \"packaging/icon_pixels.h\"\n\nnamespace tavolan {\n\nnamespace {\n";
     std::string table;
     for (int i = 2; i + 2 < argc; i += 3) {
         const std::string program = argv[i], size = argv[i + 1];
-        const QImage image = QImage(QString::fromLocal8Bit(argv[i + 2])).convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            QImage(QString::fromLocal8Bit(argv[i + 2])).convertToFormat(QImage::Format_ARGB32);
         if (image.isNull() || image.width() != std::stoi(size) || image.height() != image.width()) {
             std::fprintf(stderr, "%s: not a square PNG of %s pixels\n", argv[i + 2], size.c_str());
             return 1;

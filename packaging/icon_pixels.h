@@ -5,8 +5,8 @@
 namespace tavolan {
 
 struct IconPixels {
-    const char* program;  // "quintplot", "nestplot"; nullptr ends the table
-    int size;             // width and height in pixels
+    const char* program;       // "quintplot", "nestplot"; nullptr ends the table
+    int size;                  // width and height in pixels
     const unsigned int* argb;  // size * size pixels, 0xAARRGGBB, row by row
 };
 
