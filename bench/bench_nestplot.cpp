@@ -1,9 +1,9 @@
 // nestplot's Go at 10000 samples (frame, store cleared, sampling pass through
 // the panel's function, plot pass), offscreen and without an event loop, for
 // the panel's default function and for an eight-slot function of non-trivial
-// kinds, each beside the same arithmetic written out directly in a loop and
-// the same dots and lines written straight into the scan lines, as
-// quintplot's floor has them.
+// kinds, each beside the same arithmetic written out directly in a loop (each
+// constant parsed once per pass) and the same dots and lines written straight
+// into the scan lines, as quintplot's floor has them.
 
 #include "bench/bench_table.h"
 #include "bench/direct_pixels.h"
@@ -66,17 +66,23 @@ void set_through_panel(const Model& m) {
     app->form1.get().stepshsb->setValue(4);
 }
 
-// gf written out: every slot's constant parsed at every evaluation, e^x as a
-// power of 2.718282, nothing cached; the same operations in the same order as
-// the catalogue, so that the results are the same to the last bit.
+// gf written out: each slot's constant parsed once per pass (nothing can
+// change it between the samples of one pass), e^x as a power of 2.718282;
+// the same operations in the same order as the catalogue, so that the
+// results are the same to the last bit.
 struct DirectFunction {
     std::array<int, 9> kind{};
     std::array<std::string, 9> text{};
+    std::array<double, 9> n{};
     int op1 = 0, op2 = 0, op4 = 0;
 
     explicit DirectFunction(const Model& m) {
         for (int k = 1; k <= 8; ++k) kind[k] = m.slot[k].kind, text[k] = m.slot[k].text;
         op1 = m.op1, op2 = m.op2, op4 = m.op4;
+    }
+    // At the start of every pass, as the constants could have been edited before it.
+    void read_constants() {
+        for (int k = 1; k <= 8; ++k) n[k] = parse_number(text[k]);
     }
 
     static double slot_value(int kind, double n, double x) {
@@ -136,8 +142,8 @@ struct DirectFunction {
         return 0.0;
     }
     double pair(int j, double x) const {
-        const double u = slot_value(kind[2 * j - 1], parse_number(text[2 * j - 1]), x);
-        return slot_value(kind[2 * j], parse_number(text[2 * j]), u);
+        const double u = slot_value(kind[2 * j - 1], n[2 * j - 1], x);
+        return slot_value(kind[2 * j], n[2 * j], u);
     }
     double at(double x) const {
         const double g1 = pair(1, x), g2 = pair(2, x), g3 = pair(3, x), g4 = pair(4, x);
@@ -146,7 +152,8 @@ struct DirectFunction {
 };
 
 // The sampling pass's loop around gf: x accumulated, the chord's slope.
-void direct_pass(const DirectFunction& f, double centre_x, double zoom, int n, SampleStore& s) {
+void direct_pass(DirectFunction& f, double centre_x, double zoom, int n, SampleStore& s) {
+    f.read_constants();
     const double dx = 1 / (zoom * n / 2);
     double x = centre_x - 1 / zoom;
     s.sample_x[0] = x;
@@ -180,9 +187,11 @@ void go_floor(benchmark::State& state, const Model* m) {
     view.init(400, 400);
     view.compute_centre(400, 400);
     QImage img(400, 400, QImage::Format_RGB32);
-    img.fill(to_qrgb(0));
     bench::DirectImage direct(img);
     for (auto _ : state) {
+        // Go's frame, the store cleared, the pass and its dots and lines.
+        bench::direct_frame(img, direct, view, 400, 400, to_qrgb(0));
+        floor_store.clear_samples();
         direct_pass(f, view.centre_x, view.zoom, kMaxSamples, floor_store);
         bench::nest_direct(direct, floor_store, view, 400, 400, to_qrgb(255), to_qrgb(131071), join);
         benchmark::ClobberMemory();
@@ -202,8 +211,8 @@ bool floor_matches(const char* name, const Model& m) {
     nest::Form1& form = app->form1.get();
     form.go_btn_click();
     const SampleStore& s = form.graph->samples;
-    direct_pass(DirectFunction(m), form.graph->view.centre_x, form.graph->view.zoom, kMaxSamples,
-                floor_store);
+    DirectFunction f(m);
+    direct_pass(f, form.graph->view.centre_x, form.graph->view.zoom, kMaxSamples, floor_store);
     const bool same = s.sample_count == kMaxSamples &&
                       std::memcmp(s.sample_x.data(), floor_store.sample_x.data(),
                                   sizeof(double) * (kMaxSamples + 1)) == 0 &&

@@ -1,7 +1,8 @@
 // quintplot's Go at 10000 samples, as the user's press runs it (checks,
 // formula texts, frame, sampling, plot pass), offscreen and without an event
-// loop, beside the bare polynomial and derivative loop into arrays plus the
-// plot pass written straight into the scan lines.
+// loop, beside the fastest computation of the same picture: the image cleared
+// and the frame drawn, the polynomial and derivative loop into arrays, and
+// the plot pass written straight into the scan lines.
 
 #include "bench/bench_table.h"
 #include "bench/direct_pixels.h"
@@ -17,6 +18,8 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 using namespace tavolan;
@@ -33,45 +36,96 @@ void BM_quintplot_go(benchmark::State& state) {
 }
 BENCHMARK(BM_quintplot_go)->Unit(benchmark::kMicrosecond);
 
-// The same arithmetic as the sampling pass: x accumulated step by step, each
-// x^i by the power operation, the sums from the highest power down.
-void bare_sampling(const std::array<double, 6>& c, double centre_x, double zoom, int n, double* xs,
-                   double* ys, double* dys) {
+// The fastest computation of the sampling pass's bits: x accumulated step by
+// step, and of the sums from the highest power down only the terms whose
+// coefficient is not 0, x^0 and x^1 without a power call. A term with
+// coefficient 0 adds a signed zero, which leaves a sum that starts at +0 as
+// it is, as long as the power is finite: |x| <= 1 here.
+struct Term {
+    double power, c;
+};
+struct Terms {
+    std::array<Term, 6> y, dy;
+    int ny = 0, ndy = 0;
+};
+Terms nonzero_terms(const std::array<double, 6>& c) {
+    Terms t;
+    for (int i = 5; i >= 0; --i)
+        if (c[i] != 0) t.y[size_t(t.ny++)] = {double(i), c[i]};
+    for (int i = 5; i >= 1; --i)
+        if (c[i] != 0) t.dy[size_t(t.ndy++)] = {double(i - 1), i * c[i]};
+    return t;
+}
+inline double term_value(const Term& t, double x) {
+    return (t.power == 0 ? 1.0 : t.power == 1 ? x : std::pow(x, t.power)) * t.c;
+}
+void bare_sampling(const Terms& t, double centre_x, double zoom, int n, double* xs, double* ys, double* dys) {
     const double dx = 1 / (zoom * n / 2);
     double x = centre_x - 1 / zoom;
     for (int k = 1; k <= n; ++k) {
         x = x + dx;
         xs[k] = x;
         double y = 0;
-        for (int i = 5; i >= 0; --i) y = y + std::pow(x, double(i)) * c[i];
+        for (int i = 0; i < t.ny; ++i) y = y + term_value(t.y[size_t(i)], x);
         double dy = 0;
-        for (int i = 5; i >= 1; --i) dy = dy + std::pow(x, double(i - 1)) * (i * c[i]);
+        for (int i = 0; i < t.ndy; ++i) dy = dy + term_value(t.dy[size_t(i)], x);
         ys[k] = y;
         dys[k] = dy;
     }
 }
 
+// The coefficients the form's boxes hold at start-up, y = x^3.
+constexpr std::array<double, 6> kStartCoefficients{0, 0, 0, 1, 0, 0};
+SampleStore floor_store;
+
+void floor_pass(const Terms& t, const Viewport& view) {
+    bare_sampling(t, view.centre_x, view.zoom, kMaxSamples, floor_store.sample_x.data(),
+                  floor_store.sample_y.data(), floor_store.sample_dy.data());
+    floor_store.sample_count = kMaxSamples;
+}
+
+// Go's picture: the frame, the samples and their dots.
+void floor_picture(const Terms& t, const Viewport& view, QImage& img, bench::DirectImage& direct) {
+    bench::direct_frame(img, direct, view, 400, 400, to_qrgb(0));
+    floor_pass(t, view);
+    bench::quint_direct(direct, floor_store, view, 400, 400, to_qrgb(255), to_qrgb(131071));
+}
+
 void BM_quintplot_go_floor(benchmark::State& state) {
-    // The coefficients the form's boxes hold at start-up, y = x^3, kept out of
-    // the compiler's sight so that it cannot fold them into the loop.
-    std::array<double, 6> c{0, 0, 0, 1, 0, 0};
+    // Kept out of the compiler's sight so that it cannot fold them into the loop.
+    std::array<double, 6> c = kStartCoefficients;
     benchmark::DoNotOptimize(c.data());
-    static SampleStore store;
+    const Terms t = nonzero_terms(c);
     Viewport view;
     view.init(400, 400);
     view.compute_centre(400, 400);
     QImage img(400, 400, QImage::Format_RGB32);
-    img.fill(to_qrgb(0));
     bench::DirectImage direct(img);
     for (auto _ : state) {
-        bare_sampling(c, view.centre_x, view.zoom, kMaxSamples, store.sample_x.data(), store.sample_y.data(),
-                      store.sample_dy.data());
-        store.sample_count = kMaxSamples;
-        bench::quint_direct(direct, store, view, 400, 400, to_qrgb(255), to_qrgb(131071));
+        floor_picture(t, view, img, direct);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_quintplot_go_floor)->Unit(benchmark::kMicrosecond);
+
+// The floor means something only when it computes what Go computes: the same
+// samples and the same picture.
+bool floor_matches() {
+    form->go_btn_click();
+    const SampleStore& s = form->graph->samples;
+    QImage img(400, 400, QImage::Format_RGB32);
+    bench::DirectImage direct(img);
+    floor_picture(nonzero_terms(kStartCoefficients), form->graph->view, img, direct);
+    const size_t bytes = sizeof(double) * kMaxSamples;
+    const bool same = s.sample_count == kMaxSamples &&
+                      std::memcmp(s.sample_x.data() + 1, floor_store.sample_x.data() + 1, bytes) == 0 &&
+                      std::memcmp(s.sample_y.data() + 1, floor_store.sample_y.data() + 1, bytes) == 0 &&
+                      std::memcmp(s.sample_dy.data() + 1, floor_store.sample_dy.data() + 1, bytes) == 0;
+    if (!same) std::fprintf(stderr, "quintplot: the floor's loop computes other values than Go\n");
+    const bool picture = form->graph->Picture1->image() == img;
+    if (!picture) std::fprintf(stderr, "quintplot: the floor draws another picture than Go\n");
+    return same && picture;
+}
 
 // One wheel notch over the surface, in and out in turn: the bar, the frame,
 // the sampling pass at 10000 samples and the plot pass, as a user's wheel runs them.
@@ -142,7 +196,7 @@ int main(int argc, char** argv) {
     app.set_end_action([] {});
     app.set_warning_sink([](const QString&) {});
     form = &app.start();
-    form->go_btn_click();
+    if (!floor_matches()) return 1;
     return bench::run_benchmarks(
         argc, argv,
         {bench::ratio_row("quintplot Go, 10000 samples", "BM_quintplot_go", "BM_quintplot_go_floor", 1.2),

@@ -73,6 +73,23 @@ inline int floor_int(float v) {
     return float(i) > v ? i - 1 : i;
 }
 
+// The frame Go draws first: the image cleared to the background, the axes
+// through the function origin when it lies in the plot window, the centre
+// cross; the same pixels as the surface's lines, whose ends are whole pixels
+// here (the lines beyond the image's edge are cut by put()).
+inline void direct_frame(QImage& image, DirectImage& img, const Viewport& v, double w, double h, QRgb back) {
+    image.fill(back);
+    const QRgb grey = to_qrgb(kFrameGrey);
+    const double ax = v.origin_x + 0.5, ay = v.origin_y + 0.5;
+    if (ax >= -w / 2 && ax <= 3 * w / 2 && ay >= -h / 2 && ay <= 3 * h / 2) {
+        img.line(floor_int(float(ax)), 0, floor_int(float(ax)), int(h), grey);
+        img.line(0, floor_int(float(ay)), int(w), floor_int(float(ay)), grey);
+    }
+    const int cx = int(w / 2), cy = int(h / 2);
+    img.line(cx - 10, cy, cx + 10, cy, grey);
+    img.line(cx, cy - 10, cx, cy + 10, grey);
+}
+
 // quintplot's plot pass: unrounded dots, samples with x or value 0 skipped.
 inline void quint_direct(DirectImage& img, const SampleStore& s, const Viewport& v, double w, double h,
                          QRgb main, QRgb deriv) {

@@ -1,10 +1,10 @@
 #pragma once
-// For the start-up benchmark: ends the program as soon as a window has painted
-// for the first time, that is once the user could see it. Given a window, it
-// waits for that one; given none, for the first top-level window of the
-// program. It then writes that window's native id on standard output, so that
-// the benchmark can tell the window among the X server's maps. A watchdog ends
-// a program that never paints, so the benchmark cannot hang.
+// For the start-up benchmark: once every window shown at start has painted
+// its first frame (that is, once the user could see them all), writes the
+// windows' native ids on one line of standard output and ends the program.
+// Made right after the start, before the event loop, when the windows are
+// shown and nothing is painted yet. A watchdog ends a program that never
+// paints, so the benchmark cannot hang.
 
 #include <QApplication>
 #include <QEvent>
@@ -13,34 +13,44 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace tavolan::bench {
 
-class QuitAfterFirstPaint : public QObject {
+class ReportFirstPaint : public QObject {
 public:
-    explicit QuitAfterFirstPaint(QWidget* window = nullptr) : QObject(qApp), window_(window) {
-        if (window)
-            window->installEventFilter(this);
-        else
-            qApp->installEventFilter(this);
+    ReportFirstPaint() : QObject(qApp) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) shown_.push_back(w), waiting_.push_back(w);
+        qApp->installEventFilter(this);
         QTimer::singleShot(10000, this, [] { std::_Exit(3); });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !painted_ && watched->isWidgetType() &&
-            (window_ ? watched == window_ : static_cast<QWidget*>(watched)->isWindow())) {
-            painted_ = true;
-            std::printf("%llu\n", static_cast<unsigned long long>(static_cast<QWidget*>(watched)->winId()));
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (event->type() == QEvent::Paint && !waiting_.empty()) {
+            std::erase(waiting_, watched);
+            // The window's paint event comes first, its controls' after it, then
+            // the frame goes to the screen: the report waits for all of that.
+            if (waiting_.empty())
+                QMetaObject::invokeMethod(this, &ReportFirstPaint::report, Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QWidget* window_;
-    bool painted_ = false;
+    void report() {
+        std::string line;
+        for (QObject* w : shown_)
+            line += std::to_string(static_cast<unsigned long long>(static_cast<QWidget*>(w)->winId())) + ' ';
+        line += '\n';
+        std::fputs(line.c_str(), stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    }
+
+    std::vector<QObject*> shown_, waiting_;
 };
 
 }  // namespace tavolan::bench

@@ -1,7 +1,8 @@
 // The floors of start-up: a Qt program that shows one empty window of
-// quintplot's size and ends once it has painted; given "label", the window
-// holds one line of Japanese text in the Gothic face, which is what loading
-// the font database and a face costs on top.
+// quintplot's size and ends once it has painted, as the programs' start-up
+// benchmarks end; given "label", the window holds one line of Japanese text
+// in the Gothic face, which is what loading the font database and a face
+// costs on top.
 
 #include "bench/first_paint.h"
 #include "toolkit/fonts.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
         text->setFont(tavolan::make_font(tavolan::kPGothic, 14.25));
         text->move(8, 8);
     }
-    new tavolan::bench::QuitAfterFirstPaint(&window);
     window.show();
+    new tavolan::bench::ReportFirstPaint();
     return QApplication::exec();
 }

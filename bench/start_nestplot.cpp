@@ -1,22 +1,12 @@
 // nestplot's own start (main window, control panel, equation window, settings
-// file), ended once its main window has painted; given "first", once its
-// first window has painted (the equation window, which the panel's load
-// shows first).
+// file), through the same run_program as its main(), ended once every window
+// it shows at start has painted.
 
 #include "bench/first_paint.h"
 #include "nestplot/nestplot_app.h"
-#include "toolkit/fonts.h"
-
-#include <cstring>
+#include "toolkit/run_program.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    tavolan::install_font_substitutions();
-    const bool first = argc > 1 && std::strcmp(argv[1], "first") == 0;
-    if (first) new tavolan::bench::QuitAfterFirstPaint();
-    tavolan::nest::NestplotApp app;
-    tavolan::nest::Form1& form = app.start();
-    if (!first) new tavolan::bench::QuitAfterFirstPaint(&form);
-    return QApplication::exec();
+    return tavolan::run_program(argc, argv, tavolan::nest::program_start(),
+                                [] { new tavolan::bench::ReportFirstPaint(); });
 }

@@ -91,4 +91,24 @@ double gf(const ComposedFunction& f, double x) {
     return apply_operator(f.op4, a, b);
 }
 
+PassFunction::PassFunction(const ComposedFunction& f) : op1(f.op1), op2(f.op2), op4(f.op4) {
+    for (int k = 1; k <= 8; ++k)
+        slot[size_t(k)] = {f.slot[size_t(k)].kind,
+                           parse_number(std::string_view(f.slot[size_t(k)].constant_text))};
+}
+
+double PassFunction::operator()(double x) const {
+    // gf's order: the four pairs, each inner then outer, then the operators.
+    const auto pair = [this](int j, double v) {
+        const Slot& inner = slot[size_t(2 * j - 1)];
+        const Slot& outer = slot[size_t(2 * j)];
+        return kind_value(outer.kind, outer.n, kind_value(inner.kind, inner.n, v));
+    };
+    const double g1 = pair(1, x);
+    const double g2 = pair(2, x);
+    const double g3 = pair(3, x);
+    const double g4 = pair(4, x);
+    return apply_operator(op4, apply_operator(op1, g1, g2), apply_operator(op2, g3, g4));
+}
+
 }  // namespace tavolan::nest

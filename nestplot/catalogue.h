@@ -79,6 +79,22 @@ double func_gfgen(const ComposedFunction& f, int select4, double x);
 // operator without a valid selection gives 0, so a half-built model plots flat.
 double apply_operator(int op, double left, double right);
 
+// The model with each constant read once, by the same parse_number, for one
+// sampling pass: no event is handled during a pass, so no edit can fall
+// between its samples, and every value is gf's to the last bit. Taken anew at
+// every pass, so an edit in the panel is read by the next one.
+struct PassFunction {
+    explicit PassFunction(const ComposedFunction& f);
+    double operator()(double x) const;
+
+    struct Slot {
+        int kind = -1;
+        double n = 0;
+    };
+    std::array<Slot, 9> slot{};  // 1..8
+    int op1 = -1, op2 = -1, op4 = -1;
+};
+
 // y of the whole model at x. Where the arithmetic has no value (0 to a
 // negative power, log to base 1, overflow) the IEEE result (NaN, +-inf) is
 // returned as it comes.

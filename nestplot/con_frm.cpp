@@ -110,7 +110,11 @@ con_frm::con_frm(NestplotApp& app) : Window(app), app_(app) {
 void con_frm::form_load() {
     equ_frm& equ = app_.equ.get();
     equ.show();
+    // No one sees the texts while the lists fill: the checks run at every
+    // write, the equation text is built once, at the end of the load.
+    filling_ = true;
     initialize();
+    filling_ = false;
     app_.equ.get().recieve_btn_click();
 }
 
@@ -163,6 +167,7 @@ void con_frm::n8txtvaluechk(int index) {
 }
 
 void con_frm::rebuild_equation() {
+    if (filling_) return;
     app_.equ.get().recieve_btn_click();
 }
 

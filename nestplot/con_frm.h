@@ -45,6 +45,7 @@ private:
     void rebuild_equation();
 
     NestplotApp& app_;
+    bool filling_ = false;  // initialize() at the load: the equation text waits for its end
 };
 
 }  // namespace tavolan::nest

@@ -100,12 +100,13 @@ void Form1::calc_bystep() {
     const int n = stepshsb->value() == 2 ? 100 : stepshsb->value() == 3 ? 1000 : 10000;
     SampleStore& s = graph->samples;
     // The panel holds the function; evaluating it loads the panel, unshown,
-    // when it is not loaded. Nothing else runs during the pass.
-    const ComposedFunction& f = app_.con.get().model;
+    // when it is not loaded. Nothing else runs during the pass, so its
+    // constants are read once, after the load, and hold for every sample.
+    const PassFunction f(app_.con.get().model);
     sample_grid(
-        s, graph->view, n, [&](double x0, double) { s.sample_y[0] = gf(f, x0); },
+        s, graph->view, n, [&](double x0, double) { s.sample_y[0] = f(x0); },
         [&](int k, double x, double dx) {
-            s.sample_y[k] = gf(f, x);
+            s.sample_y[k] = f(x);
             // The chord's slope from the previous sample, at its right end.
             s.sample_dy[k] = (s.sample_y[k] - s.sample_y[k - 1]) / dx;
         });
@@ -127,7 +128,10 @@ QString Form1::plotted_formula() const {
 }
 
 void Form1::pixel_func() {
-    plot_rounded_joined_dots(*graph->Picture1, pen_, graph->samples, graph->view, graph->W(), graph->H(),
+    // A copy of the view, which the drawing cannot reach: its fields are then
+    // read once for the pass, not again after every pixel written.
+    const Viewport view = graph->view;
+    plot_rounded_joined_dots(*graph->Picture1, pen_, graph->samples, view, graph->W(), graph->H(),
                              colour_from_value(mainfunctioncurve_color),
                              colour_from_value(defffunctioncurve_color), linechk->isChecked());
 }

@@ -1,27 +1,6 @@
 #include "nestplot/nestplot_app.h"
-#include "packaging/program_icon.h"
-#include "toolkit/command_line.h"
-#include "toolkit/translations.h"
-
-#include <QApplication>
-
-namespace {
-constexpr tavolan::ProgramName kProgram{
-    "nestplot",
-    "Plot a function composed of elementary functions and its derivative.\n"
-    "Colours and the formula font size are kept in nestcnfg.txt in the working directory."};
-}  // namespace
+#include "toolkit/run_program.h"
 
 int main(int argc, char** argv) {
-    tavolan::answer_help_and_version(argc, argv, kProgram);
-    QApplication application(argc, argv);
-    tavolan::take_command_line(kProgram);
-    // The program decides itself when it ends, unloading its windows in order.
-    QApplication::setQuitOnLastWindowClosed(false);
-    tavolan::install_translations();
-    QApplication::setWindowIcon(tavolan::program_icon(QStringLiteral("nestplot")));
-    // The program object sets the house fonts before it makes its first window.
-    tavolan::nest::NestplotApp app;
-    app.start();
-    return QApplication::exec();
+    return tavolan::run_program(argc, argv, tavolan::nest::program_start());
 }

@@ -3,6 +3,7 @@
 #include "nestplot/catalogue.h"
 #include "nestplot/nest_tuner_host.h"
 #include "nestplot/settings_file.h"
+#include "packaging/program_icon.h"
 
 namespace tavolan::nest {
 
@@ -127,6 +128,18 @@ void NestplotApp::init_tuner() {
 
 void NestplotApp::show_tuner() {
     tuner->get().show_in_front();
+}
+
+ProgramStart program_start() {
+    return {{"nestplot",
+             "Plot a function composed of elementary functions and its derivative.\n"
+             "Colours and the formula font size are kept in nestcnfg.txt in the working directory."},
+            [] { return program_icon(QStringLiteral("nestplot")); },
+            [] {
+                auto app = std::make_unique<NestplotApp>();
+                app->start();
+                return std::unique_ptr<Program>(std::move(app));
+            }};
 }
 
 }  // namespace tavolan::nest

@@ -8,6 +8,7 @@
 #include "nestplot/form1.h"
 #include "nestplot/settings_file.h"
 #include "toolkit/program.h"
+#include "toolkit/run_program.h"
 #include "tuner/colortune_form.h"
 #include "tuner/tuner_host.h"
 
@@ -56,5 +57,9 @@ protected:
 private:
     void init_tuner();
 };
+
+// The program as run_program starts it: its name on the command line, its
+// window icon, and this object with its first windows shown.
+ProgramStart program_start();
 
 }  // namespace tavolan::nest

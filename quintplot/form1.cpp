@@ -143,7 +143,10 @@ QString Form1::plotted_formula() const {
 }
 
 void Form1::pixel_func() {
-    plot_exact_dots(*graph->Picture1, graph->samples, graph->view, graph->W(), graph->H(),
+    // A copy of the view, which the drawing cannot reach: its fields are then
+    // read once for the pass, not again after every pixel written.
+    const Viewport view = graph->view;
+    plot_exact_dots(*graph->Picture1, graph->samples, view, graph->W(), graph->H(),
                     colour_from_value(functioncurve_color), colour_from_value(defffunctioncurve_color));
 }
 

@@ -1,5 +1,7 @@
 #include "quintplot/quintplot_app.h"
 
+#include "packaging/program_icon.h"
+
 namespace tavolan::quint {
 
 namespace {
@@ -58,6 +60,16 @@ void QuintplotApp::show_tuner() {
 void QuintplotApp::unload_all() {
     tuner.unload();
     form1.unload();
+}
+
+ProgramStart program_start() {
+    return {{"quintplot", "Plot a polynomial of degree up to five and its derivative."},
+            [] { return program_icon(QStringLiteral("quintplot")); },
+            [] {
+                auto app = std::make_unique<QuintplotApp>();
+                app->start();
+                return std::unique_ptr<Program>(std::move(app));
+            }};
 }
 
 }  // namespace tavolan::quint

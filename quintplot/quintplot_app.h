@@ -3,6 +3,7 @@
 
 #include "quintplot/form1.h"
 #include "toolkit/program.h"
+#include "toolkit/run_program.h"
 #include "tuner/colortune_form.h"
 #include "tuner/tuner_host.h"
 
@@ -27,5 +28,9 @@ public:
 protected:
     void unload_all() override;
 };
+
+// The program as run_program starts it: its name on the command line, its
+// window icon, and this object with its first windows shown.
+ProgramStart program_start();
 
 }  // namespace tavolan::quint

@@ -5,8 +5,11 @@
 
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 using namespace tavolan::nest;
@@ -76,6 +79,7 @@ private slots:
     void operators_data();
     void operators();
     void badConstantsNeverCrash();
+    void passFunctionIsGfBitForBit();
 
     void defaultText();
     void pairTexts_data();
@@ -313,6 +317,37 @@ void NestplotCoreTest::badConstantsNeverCrash() {
 }
 
 // ------------------------------------------------------------ equation text
+
+void NestplotCoreTest::passFunctionIsGfBitForBit() {
+    // A sampling pass reads each constant once; every value must still be
+    // the one gf gives with its constants parsed at each evaluation, NaN and
+    // the sign of 0 included, for every kind, operator and kind of text.
+    const char* texts[] = {"0",   "1", "-1",    "0.5", "2",      "3",    "-2.5", "10",   " 2xyz",
+                           "abc", "",  "1e999", "-0",  "1e-320", "&HFF", "7.",   "-1e5", "0.25"};
+    const double xs[] = {0.0,    -0.0,  1.0,    -1.0, 3.141592, 3.141592 / 2, 1e-300,
+                         -1e300, 710.0, -745.5, kInf, -kInf,    kNaN};
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> kind(-1, kFunctionKindCount - 1), op(-1, kOperatorCount - 1),
+        text(0, int(std::size(texts)) - 1);
+    std::uniform_real_distribution<double> wide(-50, 50);
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (int m = 0; m < 400; ++m) {
+        ComposedFunction f = m == 0 ? default_model() : ComposedFunction{};
+        if (m > 0) {
+            for (int k = 1; k <= 8; ++k) f.slot[size_t(k)] = {kind(rng), texts[text(rng)]};
+            f.op1 = op(rng), f.op2 = op(rng), f.op4 = op(rng);
+        }
+        const PassFunction pass(f);
+        for (int i = 0; i < 60; ++i) {
+            const double x = i < int(std::size(xs)) ? xs[i] : wide(rng);
+            if (bits(pass(x)) != bits(gf(f, x)))
+                QFAIL(qPrintable(QStringLiteral("model %1 at x = %2: %3")
+                                     .arg(m)
+                                     .arg(x, 0, 'g', 17)
+                                     .arg(QString::fromLatin1(describe(pass(x), gf(f, x))))));
+        }
+    }
+}
 
 void NestplotCoreTest::defaultText() {
     EquationText eq;

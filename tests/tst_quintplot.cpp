@@ -13,8 +13,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 
 using namespace tavolan;
 using namespace tavolan::quint;
@@ -45,6 +48,8 @@ class QuintplotTest : public QObject {
 private slots:
     void formulaTexts_data();
     void formulaTexts();
+    void samplingIsTheSumsWrittenOut_data();
+    void samplingIsTheSumsWrittenOut();
     void coefficientCheck_data();
     void coefficientCheck();
     void startUp();
@@ -90,6 +95,116 @@ void QuintplotTest::formulaTexts() {
     for (int i = 0; i < 6; ++i) k[5 - i] = c[i];
     QCOMPARE(polynomial_text(k), poly);
     QCOMPARE(derivative_text(k), deriv);
+}
+
+namespace {
+
+// The sampling pass as its arithmetic is worded: x accumulated from the left
+// edge, every term x^i * c_i by the power operation, zero coefficients too,
+// summed from the highest power down.
+void sums_written_out(const Viewport& v, const Coefficients& c, SampleStore& s) {
+    const double dx = 1 / (v.zoom * kMaxSamples / 2);
+    double x = v.centre_x - 1 / v.zoom;
+    for (int k = 1; k <= kMaxSamples; ++k) {
+        x = x + dx;
+        s.sample_x[k] = x;
+        double y = 0;
+        for (int i = 5; i >= 0; --i) y = y + std::pow(x, double(i)) * c[i];
+        double dy = 0;
+        for (int i = 5; i >= 1; --i) dy = dy + std::pow(x, double(i - 1)) * (i * c[i]);
+        s.sample_y[k] = y;
+        s.sample_dy[k] = dy;
+    }
+}
+
+// A view a user reaches: clicks on the surface and zoom-bar moves at random,
+// from Go's view; corner clicks at zoom 2^-10 go farthest (1024 per click).
+Viewport reached_view(std::mt19937& rng, int moves, bool far) {
+    Viewport v;
+    v.init(400, 400);
+    std::uniform_int_distribution<int> bar(-10, 10), pixel(0, 399), corner(0, 1);
+    for (int m = 0; m < moves; ++m) {
+        if (far) {
+            v.set_zoom_exponent(-10, 400, 400);
+            v.pan(corner(rng) ? 399.f : 0.f, corner(rng) ? 399.f : 0.f, 400, 400);
+        } else if (m % 2) {
+            v.set_zoom_exponent(bar(rng), 400, 400);
+        } else {
+            v.pan(float(pixel(rng)), float(pixel(rng)), 400, 400);
+        }
+    }
+    v.compute_centre(400, 400);
+    return v;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(tavolan::Viewport)
+Q_DECLARE_METATYPE(tavolan::quint::Coefficients)
+
+void QuintplotTest::samplingIsTheSumsWrittenOut_data() {
+    QTest::addColumn<Viewport>("view");
+    QTest::addColumn<Coefficients>("c");
+    QTest::addColumn<bool>("overflows");
+    const auto at = [](double centre_x, int bar) {
+        Viewport v;
+        v.init(400, 400);
+        v.set_zoom_exponent(bar, 400, 400);
+        v.centre_x = centre_x;
+        return v;
+    };
+    Viewport start;
+    start.init(400, 400);
+    start.compute_centre(400, 400);
+    QTest::newRow("start-up cubic") << start << Coefficients{0, 0, 0, 1, 0, 0} << false;
+    QTest::newRow("all zero") << start << Coefficients{} << false;
+    QTest::newRow("bounds, zoom 2^-10")
+        << at(0, -10) << Coefficients{-100, 100, -100, 100, -100, 100} << false;
+    QTest::newRow("zoom 2^10 off centre") << at(0.3, 10) << Coefficients{1, 0, -2.5, 0, 0, 7} << false;
+    // Far beyond any user's reach the powers overflow: inf * 0 of a zero
+    // coefficient makes the sums NaN, and so must the pass.
+    QTest::newRow("x^5 overflows") << at(1e62, 0) << Coefficients{1, 0, 0, 1, 0, 0} << true;
+    QTest::newRow("x^2 overflows") << at(-1e160, -10) << Coefficients{0, 3, 0, 0, 0, 0} << true;
+    QTest::newRow("NaN centre") << at(std::numeric_limits<double>::quiet_NaN(), 0)
+                                << Coefficients{0, 0, 0, 1, 0, 0} << true;
+    std::mt19937 rng(20250101);
+    std::uniform_real_distribution<double> coefficient(-100, 100);
+    std::uniform_int_distribution<int> zero(0, 2), moves(0, 40);
+    for (int n = 0; n < 60; ++n) {
+        Coefficients c;
+        for (double& ci : c) ci = zero(rng) == 0 ? 0.0 : coefficient(rng);
+        // Whole and small coefficients too, as typed.
+        if (n % 3 == 0) c[size_t(n % 6)] = double(n % 7 - 3);
+        const bool far = n % 10 == 9;
+        QTest::newRow(qPrintable(QStringLiteral("random %1%2").arg(n).arg(far ? " far" : "")))
+            << reached_view(rng, far ? 2000 : moves(rng), far) << c << false;
+    }
+}
+
+void QuintplotTest::samplingIsTheSumsWrittenOut() {
+    QFETCH(Viewport, view);
+    QFETCH(Coefficients, c);
+    QFETCH(bool, overflows);
+    auto pass = std::make_unique<SampleStore>();
+    auto expected = std::make_unique<SampleStore>();
+    sample_polynomial(*pass, view, c);
+    sums_written_out(view, c, *expected);
+    QCOMPARE(pass->sample_count, kMaxSamples);
+    QCOMPARE(std::isnan(expected->sample_y[kMaxSamples / 2]), overflows);
+    // Bit for bit: the plot pass tells 0 from -0 and from every near value.
+    for (int k = 1; k <= kMaxSamples; ++k) {
+        const auto bits = [](double v) { return std::bit_cast<quint64>(v); };
+        if (bits(pass->sample_x[k]) != bits(expected->sample_x[k]) ||
+            bits(pass->sample_y[k]) != bits(expected->sample_y[k]) ||
+            bits(pass->sample_dy[k]) != bits(expected->sample_dy[k]))
+            QFAIL(qPrintable(QStringLiteral("sample %1 at x = %2: y %3 for %4, dy %5 for %6")
+                                 .arg(k)
+                                 .arg(expected->sample_x[k], 0, 'g', 17)
+                                 .arg(pass->sample_y[k], 0, 'g', 17)
+                                 .arg(expected->sample_y[k], 0, 'g', 17)
+                                 .arg(pass->sample_dy[k], 0, 'g', 17)
+                                 .arg(expected->sample_dy[k], 0, 'g', 17)));
+    }
 }
 
 void QuintplotTest::coefficientCheck_data() {
