@@ -8,14 +8,16 @@
 namespace {
 constexpr tavolan::ProgramName kProgram{
     "nestplot",
-    "Plot a function composed of elementary functions and its derivative.\n"
+    "初等関数を組み合わせた関数とその導関数のグラフを描きます。\n"
+    "色と数式の文字の大きさは作業ディレクトリの nestcnfg.txt に保存されます。",
+    "Plots a function composed of elementary functions and its derivative.\n"
     "Colours and the formula font size are kept in nestcnfg.txt in the working directory."};
 }  // namespace
 
 int main(int argc, char** argv) {
-    tavolan::answer_help_and_version(argc, argv, kProgram);
+    tavolan::check_command_line(argc, argv, kProgram);
     QApplication application(argc, argv);
-    tavolan::take_command_line(kProgram);
+    tavolan::name_program(kProgram);
     // The program decides itself when it ends, unloading its windows in order.
     QApplication::setQuitOnLastWindowClosed(false);
     tavolan::install_translations();

@@ -6,14 +6,14 @@
 #include <QApplication>
 
 namespace {
-constexpr tavolan::ProgramName kProgram{"quintplot",
-                                        "Plot a polynomial of degree up to five and its derivative."};
+constexpr tavolan::ProgramName kProgram{"quintplot", "5 次までの多項式とその導関数のグラフを描きます。",
+                                        "Plots a polynomial of degree up to five and its derivative."};
 }  // namespace
 
 int main(int argc, char** argv) {
-    tavolan::answer_help_and_version(argc, argv, kProgram);
+    tavolan::check_command_line(argc, argv, kProgram);
     QApplication application(argc, argv);
-    tavolan::take_command_line(kProgram);
+    tavolan::name_program(kProgram);
     // The program decides itself when it ends, unloading its windows in order.
     QApplication::setQuitOnLastWindowClosed(false);
     tavolan::install_translations();
