@@ -182,11 +182,12 @@ void CommandLineTest::answers_data() {
         row("--version") << p << L{"--version"} << 0 << version << "";
         row("-v") << p << L{"-v"} << 0 << version << "";
         // Qt's options, with their values, are listed in Japanese too.
-        row("--help-all") << p << L{"--help-all"} << 0
-                          << help +
-                                 "(.|\\n)*Qt のオプション(.|\\n)*-platform NAME(.|\\n)*-stylesheet\\[=\\]FILE"
-                                 "(.|\\n)*-display HOST:DISPLAY"
-                          << "";
+        row("--help-all")
+            << p << L{"--help-all"} << 0
+            << help +
+                   "(.|\\n)*Qt のオプション(.|\\n)*-platform NAME(.|\\n)*-stylesheet FILE, -stylesheet=FILE"
+                   "(.|\\n)*-display HOST:DISPLAY"
+            << "";
         // Help wins over what Qt would take or refuse later; the first asked answers.
         row("help among others") << p << L{"-style", "Fusion", "--bogus", "--help"} << 0 << help << "";
         row("version before help") << p << L{"--version", "--help"} << 0 << version << "";

@@ -232,13 +232,13 @@ QString help_text(const ProgramName& program, bool with_qt) {
     const QStringList en = QString::fromUtf8(program.description_en).split(u'\n');
     for (qsizetype i = 0; i < ja.size(); ++i) t += ja[i] + u'\n' + en.value(i) + u'\n';
     t += QStringLiteral("\nオプション:\nOptions:\n");
-    const auto row = help_row;
-    t += row(QStringLiteral("-h, --help"), QStringLiteral("この使い方を表示して終了する"),
-             QStringLiteral("prints this usage and exits"));
-    t += row(QStringLiteral("--help-all"), QStringLiteral("Qt のオプションも含めた使い方を表示して終了する"),
-             QStringLiteral("prints the usage with Qt's options and exits"));
-    t += row(QStringLiteral("-v, --version"), QStringLiteral("名前と版を表示して終了する"),
-             QStringLiteral("prints the name and version and exits"));
+    t += help_row(QStringLiteral("-h, --help"), QStringLiteral("この使い方を表示して終了する"),
+                  QStringLiteral("prints this usage and exits"));
+    t += help_row(QStringLiteral("--help-all"),
+                  QStringLiteral("Qt のオプションも含めた使い方を表示して終了する"),
+                  QStringLiteral("prints the usage with Qt's options and exits"));
+    t += help_row(QStringLiteral("-v, --version"), QStringLiteral("名前と版を表示して終了する"),
+                  QStringLiteral("prints the name and version and exits"));
     if (!with_qt)
         return t + QStringLiteral(
                        "\nQt のオプション（-platform wayland、-style Fusion など）も受け付けます。"
@@ -250,9 +250,9 @@ QString help_text(const ProgramName& program, bool with_qt) {
         "Qt's options (with one dash or two):\n");
     for (const QtOption& o : kQtOptions) {
         QString left = QStringLiteral("-") + QLatin1String(o.name);
-        if (*o.value)
-            left += (o.joined ? QStringLiteral("[=]") : QStringLiteral(" ")) + QLatin1String(o.value);
-        t += row(left, QString::fromUtf8(o.ja), QString::fromUtf8(o.en));
+        if (*o.value) left += u' ' + QLatin1String(o.value);
+        if (o.joined) left += QStringLiteral(", -%1=%2").arg(QLatin1String(o.name), QLatin1String(o.value));
+        t += help_row(left, QString::fromUtf8(o.ja), QString::fromUtf8(o.en));
     }
     return t;
 }
