@@ -68,7 +68,7 @@ con_frm::con_frm(NestplotApp& app) : Window(app), app_(app) {
             n8txt_click(k);
             go_btn_click(1);
         });
-        accept_full_width_digits(n8txt[k]);
+        take_number_input(n8txt[k]);
     }
     const int op_place[5][4] = {{0}, {264, 56, 49, 120}, {264, 272, 49, 120}, {0}, {64, 208, 457, 33}};
     for (int i : {1, 2, 4}) {

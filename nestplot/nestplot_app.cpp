@@ -132,7 +132,9 @@ void NestplotApp::show_tuner() {
 
 ProgramStart program_start() {
     return {{"nestplot",
-             "Plot a function composed of elementary functions and its derivative.\n"
+             "初等関数を組み合わせた関数とその導関数のグラフを描きます。\n"
+             "色と数式の文字の大きさは作業ディレクトリの nestcnfg.txt に保存されます。",
+             "Plots a function composed of elementary functions and its derivative.\n"
              "Colours and the formula font size are kept in nestcnfg.txt in the working directory."},
             [] { return program_icon(QStringLiteral("nestplot")); },
             [] {

@@ -57,7 +57,7 @@ Form1::Form1(QuintplotApp& app) : Window(app), app_(app) {
             coef_txt_lostfocus(i);
             go_btn_click();
         });
-        accept_full_width_digits(coef_txt[i]);
+        take_number_input(coef_txt[i]);
     }
 
     go_btn = make_button(this, QStringLiteral("Go (&G)"), 504, 224, 33, 233);

@@ -63,7 +63,8 @@ void QuintplotApp::unload_all() {
 }
 
 ProgramStart program_start() {
-    return {{"quintplot", "Plot a polynomial of degree up to five and its derivative."},
+    return {{"quintplot", "5 次までの多項式とその導関数のグラフを描きます。",
+             "Plots a polynomial of degree up to five and its derivative."},
             [] { return program_icon(QStringLiteral("quintplot")); },
             [] {
                 auto app = std::make_unique<QuintplotApp>();

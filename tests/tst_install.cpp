@@ -97,9 +97,18 @@ void InstallTest::installedFilesValidate() {
     const QByteArray meta_text = meta.readAll();
     QVERIFY(meta_text.contains("<launchable type=\"desktop-id\">" + id.toUtf8() + ".desktop</launchable>"));
     QVERIFY(meta_text.contains("<project_license>MIT</project_license>"));
+    // man finds both pages by the language asked for, as installed beside each other.
+    for (const auto& [language, heading] : {std::pair{"C", "NAME"}, std::pair{"ja", "名前"}}) {
+        const Run man = run_tool(QStringLiteral("env"),
+                                 {QStringLiteral("MANPATH=") + root.filePath(QStringLiteral("share/man")),
+                                  QStringLiteral("MANWIDTH=80"), QStringLiteral("man"), QStringLiteral("-L"),
+                                  QLatin1String(language), program});
+        QVERIFY2(man.code == 0, qPrintable(man.output));
+        QVERIFY2(man.output.contains(QLatin1Char('\n') + QString::fromUtf8(heading) + QLatin1Char('\n')),
+                 qPrintable(man.output));
+    }
     QVERIFY(
-        QFileInfo(root.filePath(QStringLiteral("share/man/man1/") + program + QStringLiteral(".1"))).size() >
-        0);
+        QFile::exists(root.filePath(QStringLiteral("share/man/ja/man1/") + program + QStringLiteral(".1"))));
     const Run meta_check = run_tool(QStringLiteral("appstreamcli"),
                                     {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
     QVERIFY2(meta_check.code == 0, qPrintable(meta_check.output));

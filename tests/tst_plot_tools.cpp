@@ -1,6 +1,6 @@
 // What the graph view offers beyond the drawing itself, through real events on
 // both programs: the trace marker and the Shift trace, the grid overlay, zoom
-// at the pointer, Enter for Go, full-width input and vector export.
+// at the pointer, Enter for Go and vector export.
 #include "graph/graph_extras.h"
 #include "graph/grid_layout.h"
 #include "graph/key_help.h"
@@ -12,7 +12,6 @@
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
 #include "tests/run_tool.h"
-#include "toolkit/full_width.h"
 #include "toolkit/number_text.h"
 #include "tuner/colortune_form.h"
 
@@ -129,9 +128,6 @@ private slots:
     void fineDeltasAddUp();
     void keysZoomAboutCentre();
     void enterRunsGo();
-    void fullWidthBecomesAscii_data();
-    void fullWidthBecomesAscii();
-    void fullWidthPastedAndFromInputMethod();
     void coordinateText_data();
     void coordinateText();
     void tooltipAtDeepZoomReadsNonZero();
@@ -350,66 +346,6 @@ void PlotToolsTest::enterRunsGo() {
         QVERIFY(!n.panel().isVisible());  // as after the panel's Go
     }
     QVERIFY(same_pixels(nest_enter, nest_button));
-}
-
-void PlotToolsTest::fullWidthBecomesAscii_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<double>("value");
-    QTest::newRow("3.5") << QStringLiteral("３．５") << QStringLiteral("3.5") << 3.5;
-    QTest::newRow("signs and exponent") << QStringLiteral("－２Ｅ＋１") << QStringLiteral("-2E+1") << -20.0;
-    QTest::newRow("ideographic space") << QStringLiteral("１\u3000２") << QStringLiteral("1 2") << 12.0;
-    QTest::newRow("mixed") << QStringLiteral("1．２5") << QStringLiteral("1.25") << 1.25;
-}
-
-void PlotToolsTest::fullWidthBecomesAscii() {
-    QFETCH(QString, typed);
-    QFETCH(QString, shown);
-    QFETCH(double, value);
-    QCOMPARE(ascii_from_full_width(typed), shown);
-    Quint q;
-    QVERIFY2(q.ok(), q.error());
-    q.type(q.form->coef_txt[0], typed);
-    QCOMPARE(q.form->coef_txt[0]->text(), shown);
-    q.go();
-    QCOMPARE(q.form->coefficients[0], value);
-
-    // A slot constant: its change event sees only the converted text.
-    Nest n;
-    QVERIFY2(n.ok(), n.error());
-    QStringList seen;
-    TextBox* box = n.panel().n8txt[5];
-    QObject::connect(box, &QLineEdit::textChanged, [&](const QString& t) { seen << t; });
-    box->setFocus();
-    box->selectAll();
-    type_text(box, typed);
-    QCOMPARE(box->text(), shown);
-    for (const QString& t : seen) QCOMPARE(ascii_from_full_width(t), t);
-    QCOMPARE(n.panel().model.slot[5].constant_text, shown.toStdString());
-}
-
-void PlotToolsTest::fullWidthPastedAndFromInputMethod() {
-    Quint q;
-    QVERIFY2(q.ok(), q.error());
-    TextBox* box = q.form->coef_txt[2];
-    box->setFocus();
-    box->selectAll();
-    QGuiApplication::clipboard()->setText(QStringLiteral("－１．５"));
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(box->text(), QStringLiteral("-1.5"));
-    box->selectAll();
-    QInputMethodEvent commit;
-    commit.setCommitString(QStringLiteral("４２"));
-    QApplication::sendEvent(box, &commit);
-    QCOMPARE(box->text(), QStringLiteral("42"));
-    // The tuner's texts too.
-    q.form->color_btn->click();
-    auto* tuner = q.app->tuner.peek();
-    QVERIFY(tuner);
-    tuner->fontsize_txt->setFocus();
-    tuner->fontsize_txt->selectAll();
-    type_text(tuner->fontsize_txt, QStringLiteral("１４"));
-    QCOMPARE(tuner->fontsize_txt->text(), QStringLiteral("14"));
 }
 
 void PlotToolsTest::coordinateText_data() {

@@ -1,25 +1,30 @@
 #pragma once
-// The programs' command line: --help and --version, Qt's own options
-// (-platform, -style, ...) and nothing else.
+// The programs' command line: --help, --help-all and --version, Qt's own
+// options (-platform, -style, ...) with their values, and nothing else. Every
+// text it prints is Japanese, each line followed by its English.
 
 namespace tavolan {
 
-// The program's name as typed on the command line, and what --help says it does.
+// The program's name as typed on the command line, and what --help says it
+// does: Japanese lines, and the same lines in English.
 struct ProgramName {
     const char* name;
     const char* description;
+    const char* description_en;
 };
 
-// Before the application object exists, so that neither needs a display:
-// prints the usage for --help (-h) or the name and version for --version
-// (-v) and ends the process with status 0. Returns when neither was asked for.
-void answer_help_and_version(int argc, char** argv, const ProgramName& program);
+// Reads the whole command line before the application object exists, as Qt
+// will read it, so that no answer needs a display. --help (-h), --help-all
+// and --version (-v) print their text and end the process with status 0.
+// Anything Qt would not take, an option without its value, and a value that
+// would lead Qt astray (a window size beyond 32767, a style sheet that is no
+// regular file of at most 1 MB, an icon that is no regular file) end it with
+// status 2 and a message on standard error. Returns when only Qt's options
+// are left, for QApplication to take.
+void check_command_line(int argc, char** argv, const ProgramName& program);
 
-// After QApplication has taken its own options: names the program for the
-// window system (on Wayland the compositor finds the menu entry and icon by
-// this name), answers --help-all (the usage with Qt's options) and ends the
-// process with status 2 and a message on standard error when anything else is
-// left on the command line.
-void take_command_line(const ProgramName& program);
+// After QApplication exists: names the program for the window system (on
+// Wayland the compositor finds the menu entry and icon by this name).
+void name_program(const ProgramName& program);
 
 }  // namespace tavolan

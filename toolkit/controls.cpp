@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QStaticText>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -24,6 +25,7 @@ TextBox::TextBox(QWidget* parent, const QString& text) : QLineEdit(text, parent)
 }
 
 void TextBox::write(const QString& text) {
+    const QScopedValueRollback<bool> writing(writing_, true);
     setText(text);
     setCursorPosition(0);
 }

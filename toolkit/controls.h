@@ -25,6 +25,8 @@ public:
     // The cursor goes to the start, so a text longer than the box shows its
     // beginning, as the box's text at start does.
     void write(const QString& text);
+    // True while write() writes: a program's text, not its user's.
+    bool writing() const { return writing_; }
 signals:
     void lost_focus();
     void clicked();
@@ -32,6 +34,9 @@ signals:
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool writing_ = false;
 };
 
 // A list box as a classic toolkit draws one: rows one em of its font high, texts

@@ -1,33 +1,29 @@
 #pragma once
-// Full-width input in number boxes: a Japanese input method in full-width mode
-// types "３", "．", "－", "＋", "Ｅ". A box given this rule turns the full-width
-// forms of ASCII (U+FF01 to U+FF5E, and the ideographic space) into their ASCII
-// forms as they are typed or pasted, so the box shows and reads "3". The
-// number reader itself stays as it is.
+// What a number box takes from its user. A Japanese input method in
+// full-width mode types "３", "．", "－", "＋", "Ｅ"; a text pasted from a web
+// page or a document may bring a zero-width space, a bidirectional mark, the
+// minus sign of typesetting or digits of another script. Each of these would
+// show as a number and read 0, so a number box turns them into the ASCII a
+// keyboard types: its text, value, warning and file are then those of the
+// ASCII spelling. The number reader itself stays as it is.
 
 #include <QString>
-#include <QValidator>
-
-class QLineEdit;
 
 namespace tavolan {
 
-// The text with every full-width ASCII form replaced by its ASCII form; the
-// length stays the same, so a cursor position stays valid.
-QString ascii_from_full_width(QString text);
+class TextBox;
 
-// The box's rule, as a validator: QLineEdit runs it on every edit before the
-// text changes, so a change event sees only the converted text. Every text is
-// acceptable: Return still reaches the box's handlers.
-class FullWidthToAscii : public QValidator {
-    Q_OBJECT
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-};
+// The text with the full-width forms of ASCII (U+FF01 to U+FF5E) and the
+// ideographic space in their ASCII forms, every decimal digit (of any script)
+// as 0 to 9, U+2212 MINUS SIGN as '-', and the format characters (zero-width
+// spaces and joiners, bidirectional marks and overrides) left out.
+QString ascii_number_text(const QString& text);
 
-// Gives the box the rule. The text already in it is left as it is; the
-// windows write only ASCII into number boxes.
-void accept_full_width_digits(QLineEdit* box);
+// Gives the box the rule for what its user types, pastes or commits from an
+// input method, before its change event sees the text. What the program
+// writes into the box (TextBox::write) stays as written, such as the
+// tuner's caption "１６進色彩値", and so does the rest of the text around an
+// edit; the cursor stays after what was typed.
+void take_number_input(TextBox* box);
 
 }  // namespace tavolan

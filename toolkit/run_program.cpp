@@ -8,9 +8,9 @@ namespace tavolan {
 
 int run_program(int argc, char** argv, const ProgramStart& program,
                 const std::function<void()>& after_start) {
-    answer_help_and_version(argc, argv, program.name);
+    check_command_line(argc, argv, program.name);
     QApplication application(argc, argv);
-    take_command_line(program.name);
+    name_program(program.name);
     // The program decides itself when it ends, unloading its windows in order.
     QApplication::setQuitOnLastWindowClosed(false);
     install_translations();

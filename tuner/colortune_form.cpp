@@ -85,7 +85,7 @@ colortune_form::colortune_form(Program& program, TunerHost& host) : Window(progr
     Label3->setFont(make_font(kPGothic, 11.25, true));
     fontsize_txt = new TextBox(this, QStringLiteral("フォントサイズ"));
     place(fontsize_txt, 104, 248, 121, 25);
-    for (TextBox* box : {Text3, fontsize_txt}) accept_full_width_digits(box);
+    for (TextBox* box : {Text3, fontsize_txt}) take_number_input(box);
     fontsize_hbar = make_bar(this, 8, 280, 217, 9, 48, 9);
 
     connect_colour_bar(blue_hbar, &colortune_form::blue_hbar_change, &colortune_form::blue_hbar_scroll,
