@@ -6,8 +6,8 @@
 #include "graph/trace.h"
 #include "toolkit/number_text.h"
 #include "toolkit/program.h"
+#include "toolkit/screen_reader.h"
 
-#include <QAccessibleWidget>
 #include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -30,13 +30,6 @@ namespace tavolan {
 namespace {
 
 const QString kNothingDrawn = QStringLiteral("グラフはまだ描かれていません。");
-
-// Screen readers hear the surface as a chart rather than a bare pane.
-QAccessibleInterface* surface_accessible(const QString& class_name, QObject* object) {
-    if (class_name == QLatin1String("tavolan::Surface") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
-    return nullptr;
-}
 
 QString ask_save_path(QWidget* parent, const QString& proposed) {
     const QString png = QStringLiteral("PNG 画像 (*.png)"), svg = QStringLiteral("SVG 画像 (*.svg)");
@@ -96,9 +89,6 @@ double pixel_index(double v) {
 
 GraphExtras::GraphExtras(GraphView& graph, PictureName name)
     : QObject(&graph), graph_(graph), name_(std::move(name)) {
-    static const bool factory_installed = (QAccessible::installFactory(surface_accessible), true);
-    (void)factory_installed;
-
     Surface* surface = graph.Picture1;
     // Every button pans on a press; a context menu would open on top of that.
     surface->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -107,6 +97,7 @@ GraphExtras::GraphExtras(GraphView& graph, PictureName name)
     surface->setAccessibleName(QStringLiteral("描画面"));
     surface->setAccessibleDescription(kNothingDrawn);
     graph.zoom_vsb->setAccessibleName(QStringLiteral("拡大率"));
+    speak_value_as(graph.zoom_vsb, [](int v) { return std::ldexp(1.0, v); });
     graph.zoom_txt->setAccessibleName(QStringLiteral("拡大率の表示"));
     graph.centralx_txt->setAccessibleName(QStringLiteral("中心X"));
     graph.centraly_txt->setAccessibleName(QStringLiteral("中心Y"));
@@ -155,6 +146,8 @@ void GraphExtras::snapshot() {
                format_qnumber(drawn_.zoom);
     }
     if (surface->accessibleDescription() != text) surface->setAccessibleDescription(text);
+    // Every new picture is said once, wherever the focus is.
+    if (drawn_plot_) announce(surface, text);
 }
 
 PlotMapping GraphExtras::drawn_mapping() {

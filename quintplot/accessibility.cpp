@@ -1,10 +1,12 @@
 #include "quintplot/accessibility.h"
 
 #include "quintplot/form1.h"
+#include "toolkit/screen_reader.h"
 
 namespace tavolan::quint {
 
 void install_accessibility(Form1& form) {
+    set_window_accessibility(&form, QStringLiteral("quintplot 多項式のグラフ"), QAccessible::Window);
     for (int i = 5; i >= 1; --i) form.coef_txt[i]->setAccessibleName(QStringLiteral("係数 x^%1").arg(i));
     form.coef_txt[0]->setAccessibleName(QStringLiteral("係数 定数項"));
     for (int i = 0; i <= 5; ++i) form.coef_lbl[i]->setBuddy(form.coef_txt[i]);

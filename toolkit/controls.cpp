@@ -1,5 +1,6 @@
 #include "toolkit/controls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHash>
@@ -205,6 +206,27 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
     const QListWidgetItem* hit = itemAt(event->position().toPoint());
     if (hit && row(hit) == before && event->button() == Qt::LeftButton) emit list_clicked();
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // A screen reader hears the list's name and size as the list gets the
+    // focus, which Qt tells after this; the selected row is heard when it
+    // takes the accessible focus next.
+    QMetaObject::invokeMethod(this, &ListBox::focus_current_row, Qt::QueuedConnection);
+}
+
+void ListBox::focus_current_row() {
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || !QAccessible::isActive()) return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(current.row(), current.column()) : nullptr;
+    const int child = cell ? list->indexOfChild(cell) : -1;
+    if (child < 0) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,

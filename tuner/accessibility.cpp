@@ -1,10 +1,18 @@
 #include "tuner/accessibility.h"
 
+#include "toolkit/screen_reader.h"
 #include "tuner/colortune_form.h"
+
+#include <QCoreApplication>
 
 namespace tavolan {
 
 void install_accessibility(colortune_form& form) {
+    // Both programs open the tuner: its name says whose it is.
+    const QString program = QCoreApplication::applicationName();
+    set_window_accessibility(
+        &form, (program.isEmpty() ? QString() : program + QLatin1Char(' ')) + QStringLiteral("色調整"),
+        QAccessible::Dialog);
     form.Label2->setAccessibleName(QStringLiteral("色調整"));
     form.List1->setAccessibleName(QStringLiteral("適用先"));
     form.Text3->setAccessibleName(QStringLiteral("１６進色彩値"));
