@@ -161,12 +161,10 @@ QString GraphExtras::tooltip_text(QPointF pos, bool on_curve) {
     const double y = m.y_at(pixel_index(pos.y()) + 0.5);
     if (on_curve && drawn_plot_) {
         if (const int i = nearest_sample(graph_.samples, x))
-            return sample_text(graph_.samples, i) + QLatin1Char('\n') + kPictureKeys;
+            return sample_text(graph_.samples, i, m) + QLatin1Char('\n') + kPictureKeys;
     }
-    // One pixel is 1 / (zoom * size / 2) function units.
-    return QStringLiteral("x = ") + pointer_coordinate_text(x, 2 / (m.zoom * m.w)) +
-           QStringLiteral(", y = ") + pointer_coordinate_text(y, 2 / (m.zoom * m.h)) + QLatin1Char('\n') +
-           kPictureKeys;
+    return QStringLiteral("x = ") + x_number(x, m) + QStringLiteral(", y = ") + value_number(y, m) +
+           QLatin1Char('\n') + kPictureKeys;
 }
 
 QString GraphExtras::description() {
