@@ -101,9 +101,9 @@ GraphExtras::GraphExtras(GraphView& graph, PictureName name)
     graph.zoom_txt->setAccessibleName(QStringLiteral("拡大率の表示"));
     graph.centralx_txt->setAccessibleName(QStringLiteral("中心X"));
     graph.centraly_txt->setAccessibleName(QStringLiteral("中心Y"));
-    graph.zoom_lbl->setBuddy(graph.zoom_txt);
-    graph.centralx_lbl->setBuddy(graph.centralx_txt);
-    graph.centraly_lbl->setBuddy(graph.centraly_txt);
+    // No caption is its box's buddy: a screen reader names a box by its buddy
+    // caption ("X" would sound like quintplot's x^1 box), and none holds an
+    // access key.
 
     drawn_ = PlotMapping::of(graph.view, graph.W(), graph.H());
     drawn_count_ = surface->drawings();

@@ -7,12 +7,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStaticText>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QTextEdit>
 
 namespace tavolan {
 
@@ -20,8 +22,39 @@ void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(left, top, width, height);
 }
 
+namespace {
+
+// Alt with a letter is an access key or nothing: it never types into a text
+// box, whichever box has the focus and whether or not the window has that key
+// (the line edit would insert the letter). Ctrl with Alt is AltGr on some
+// keyboards, which types as ever.
+class AltTypesNothing final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) || key->text().isEmpty() ||
+            !key->text().at(0).isPrint())
+            return false;
+        return qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched) ||
+               qobject_cast<QTextEdit*>(watched);
+    }
+};
+
+void keep_alt_from_typing() {
+    static QPointer<AltTypesNothing> filter;
+    if (filter || !qApp) return;
+    filter = new AltTypesNothing(qApp);
+    qApp->installEventFilter(filter);
+}
+
+}  // namespace
+
 TextBox::TextBox(QWidget* parent, const QString& text) : QLineEdit(text, parent) {
     setCursorPosition(0);
+    keep_alt_from_typing();
 }
 
 void TextBox::write(const QString& text) {

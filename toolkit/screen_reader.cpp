@@ -4,13 +4,17 @@
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace tavolan {
 
@@ -27,6 +31,7 @@ public:
     const QAccessible::Role role;
     QString text;
     bool current = false;  // the focused item, the notice shown
+    QString pending;       // a notice to be shown once a window has the keys
 };
 
 // The items a widget holds, in the order they were made.
@@ -77,12 +82,15 @@ public:
         const QVariant r = widget()->property(kRoleProperty);
         return r.isValid() ? QAccessible::Role(r.toInt()) : QAccessibleWidget::role();
     }
-    int childCount() const override { return QAccessibleWidget::childCount() + int(items_of(widget()).size()); }
+    int childCount() const override {
+        return QAccessibleWidget::childCount() + int(items_of(widget()).size());
+    }
     QAccessibleInterface* child(int index) const override {
         const int own = QAccessibleWidget::childCount();
         if (index < own) return QAccessibleWidget::child(index);
         const QList<SpokenItem*> items = items_of(widget());
-        return index - own < items.size() ? QAccessible::queryAccessibleInterface(items[index - own]) : nullptr;
+        return index - own < items.size() ? QAccessible::queryAccessibleInterface(items[index - own])
+                                          : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (child) {
@@ -105,7 +113,8 @@ public:
 class BarMeaning final : public QObject {
     Q_OBJECT
 public:
-    BarMeaning(QScrollBar* bar, std::function<double(int)> meaning) : QObject(bar), meaning(std::move(meaning)) {}
+    BarMeaning(QScrollBar* bar, std::function<double(int)> meaning)
+        : QObject(bar), meaning(std::move(meaning)) {}
     const std::function<double(int)> meaning;
 };
 
@@ -169,9 +178,12 @@ QAccessibleInterface* factory(const QString& class_name, QObject* object) {
     auto* w = static_cast<QWidget*>(object);
     // Screen readers hear the surface as a chart rather than a bare pane, and
     // a window as a window: Qt's plain widget is a "filler".
-    if (class_name == QLatin1String("tavolan::Surface")) return new WithItemsAccessible(w, QAccessible::Chart);
-    if (class_name == QLatin1String("tavolan::Window")) return new WithItemsAccessible(w, QAccessible::Window);
-    if (class_name == QLatin1String("tavolan::ScrollBar")) return new BarAccessible(static_cast<QScrollBar*>(w));
+    if (class_name == QLatin1String("tavolan::Surface"))
+        return new WithItemsAccessible(w, QAccessible::Chart);
+    if (class_name == QLatin1String("tavolan::Window"))
+        return new WithItemsAccessible(w, QAccessible::Window);
+    if (class_name == QLatin1String("tavolan::ScrollBar"))
+        return new BarAccessible(static_cast<QScrollBar*>(w));
     return nullptr;
 }
 
@@ -224,11 +236,7 @@ SpokenItem* notice_of(QWidget* window, bool make) {
     return make ? new SpokenItem(window, QAccessible::Notification) : nullptr;
 }
 
-}  // namespace
-
-void announce(QWidget* control, const QString& text) {
-    if (!control) return;
-    SpokenItem* notice = notice_of(control->window(), true);
+void show_notice(SpokenItem* notice, const QString& text) {
     // Shown again for every text: the reader speaks a notice as it appears.
     if (notice->current) {
         notice->current = false;
@@ -237,6 +245,40 @@ void announce(QWidget* control, const QString& text) {
     rename(notice, text);
     notice->current = true;
     send(notice, QAccessible::ObjectShow);
+}
+
+}  // namespace
+
+void announce(QWidget* control, const QString& text) {
+    if (!control) return;
+    QWidget* window = control->window();
+    SpokenItem* notice = notice_of(window, true);
+    const QWidget* active = QApplication::activeWindow();
+    if (!window->isVisible() || active == window || (active && active->isVisible())) {
+        show_notice(notice, text);
+        return;
+    }
+    // No window that can be seen has the keys now (the panel's Go has just
+    // hidden the panel): the reader will speak the window and the control
+    // that get them, which would cut the notice short. The notice follows
+    // them, or comes alone when no window gets the keys within a second.
+    const bool waiting = !notice->pending.isEmpty();
+    notice->pending = text;
+    if (waiting) return;
+    auto shown = std::make_shared<bool>(false);
+    auto show_pending = [notice, shown] {
+        if (*shown) return;
+        *shown = true;
+        const QString pending = std::exchange(notice->pending, QString());
+        if (!pending.isEmpty()) show_notice(notice, pending);
+    };
+    QObject::connect(
+        qApp, &QApplication::focusChanged, notice,
+        [notice, show_pending](QWidget*, QWidget* now) {
+            if (now) QMetaObject::invokeMethod(notice, show_pending, Qt::QueuedConnection);
+        },
+        Qt::SingleShotConnection);
+    QTimer::singleShot(1000, notice, show_pending);
 }
 
 QString last_announcement(const QWidget* control) {
