@@ -275,7 +275,11 @@ void announce(QWidget* control, const QString& text) {
     QObject::connect(
         qApp, &QApplication::focusChanged, notice,
         [notice, show_pending](QWidget*, QWidget* now) {
-            if (now) QMetaObject::invokeMethod(notice, show_pending, Qt::QueuedConnection);
+            if (!now) return;
+            // A control that describes the new picture itself (the surface)
+            // is heard with it as it gets the focus: once is enough.
+            if (now->accessibleDescription() == notice->pending) notice->pending.clear();
+            QMetaObject::invokeMethod(notice, show_pending, Qt::QueuedConnection);
         },
         Qt::SingleShotConnection);
     QTimer::singleShot(1000, notice, show_pending);
