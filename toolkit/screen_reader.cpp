@@ -265,23 +265,24 @@ void announce(QWidget* control, const QString& text) {
     const bool waiting = !notice->pending.isEmpty();
     notice->pending = text;
     if (waiting) return;
-    auto shown = std::make_shared<bool>(false);
-    auto show_pending = [notice, shown] {
-        if (*shown) return;
-        *shown = true;
+    auto focus_moved = std::make_shared<QMetaObject::Connection>();
+    auto show_pending = [notice, focus_moved] {
+        if (!*focus_moved) return;  // shown already
+        QObject::disconnect(*focus_moved);
+        *focus_moved = {};
         const QString pending = std::exchange(notice->pending, QString());
         if (!pending.isEmpty()) show_notice(notice, pending);
     };
-    QObject::connect(
-        qApp, &QApplication::focusChanged, notice,
-        [notice, show_pending](QWidget*, QWidget* now) {
-            if (!now) return;
-            // A control that describes the new picture itself (the surface)
-            // is heard with it as it gets the focus: once is enough.
-            if (now->accessibleDescription() == notice->pending) notice->pending.clear();
-            QMetaObject::invokeMethod(notice, show_pending, Qt::QueuedConnection);
-        },
-        Qt::SingleShotConnection);
+    *focus_moved = QObject::connect(qApp, &QApplication::focusChanged, notice,
+                                    [notice, show_pending](QWidget*, QWidget* now) {
+                                        if (!now) return;
+                                        // A control that describes the new picture
+                                        // itself (the surface) says it as it gets the
+                                        // focus: once is enough.
+                                        if (now->accessibleDescription() == notice->pending)
+                                            notice->pending.clear();
+                                        QMetaObject::invokeMethod(notice, show_pending, Qt::QueuedConnection);
+                                    });
     QTimer::singleShot(1000, notice, show_pending);
 }
 
