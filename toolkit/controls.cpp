@@ -251,7 +251,11 @@ void ListBox::focusInEvent(QFocusEvent* event) {
 
 void ListBox::focus_current_row() {
     const QModelIndex current = currentIndex();
-    if (!hasFocus() || !current.isValid() || !QAccessible::isActive()) return;
+    // Only a selected row: the view makes the first row current, unselected,
+    // as it gets the focus.
+    if (!hasFocus() || !current.isValid() || !selectionModel()->isSelected(current) ||
+        !QAccessible::isActive())
+        return;
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
     QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
     QAccessibleInterface* cell = table ? table->cellAt(current.row(), current.column()) : nullptr;

@@ -29,10 +29,8 @@ void install_accessibility(colortune_form& form) {
     form.Label3->setAccessibleName(QStringLiteral("文字の大きさ"));
     form.fontsize_txt->setAccessibleName(QStringLiteral("文字の大きさ（ポイント）"));
     form.fontsize_hbar->setAccessibleName(QStringLiteral("文字の大きさの調整"));
-    form.labelb->setBuddy(form.blue_hbar);
-    form.labelG->setBuddy(form.green_hbar);
-    form.labelr->setBuddy(form.red_hbar);
-    form.Label3->setBuddy(form.fontsize_txt);
+    // The captions are no buddies: a screen reader would name the bars and
+    // the box by them ("青") instead of their own names. They hold no access key.
 }
 
 }  // namespace tavolan
