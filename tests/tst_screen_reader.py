@@ -90,22 +90,22 @@ read_end, write_end = os.pipe()
 start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
       pass_fds=(write_end,))
 os.close(write_end)
-ready, _, _ = select.select([read_end], [], [], 20)
+ready, _, _ = select.select([read_end], [], [], 30)
 number = os.read(read_end, 16).decode().strip() if ready else ""
 if not number.isdigit():
     unavailable("Xvfb did not start")
 os.environ["DISPLAY"] = ":" + number
 start(["dbus-daemon", "--session", "--nofork", "--nopidfile",
        "--address=" + os.environ["DBUS_SESSION_BUS_ADDRESS"]])
-if not until(10, lambda: os.path.exists(os.path.join(tmp, "bus"))):
+if not until(30, lambda: os.path.exists(os.path.join(tmp, "bus"))):
     unavailable("the D-Bus session did not start")
 start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-if not until(10, lambda: quiet(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+if not until(30, lambda: quiet(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                                 "/org/a11y/bus", "org.a11y.Bus.GetAddress"])):
     unavailable("the accessibility bus did not start")
 # A window manager gives the windows the keyboard, as on a desktop.
 start(["openbox", "--sm-disable"])
-if not until(10, lambda: quiet(["xdotool", "get_num_desktops"])):
+if not until(30, lambda: quiet(["xdotool", "get_num_desktops"])):
     unavailable("openbox did not start")
 
 try:
