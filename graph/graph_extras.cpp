@@ -7,8 +7,8 @@
 #include "graph/trace.h"
 #include "toolkit/number_text.h"
 #include "toolkit/program.h"
+#include "toolkit/screen_reader.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -32,13 +32,6 @@ namespace tavolan {
 namespace {
 
 const QString kNothingDrawn = QStringLiteral("グラフはまだ描かれていません。");
-
-// Screen readers hear the surface as a chart rather than a bare pane.
-QAccessibleInterface* surface_accessible(const QString& class_name, QObject* object) {
-    if (class_name == QLatin1String("tavolan::Surface") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
-    return nullptr;
-}
 
 QString ask_save_path(QWidget* parent, const QString& proposed) {
     const QString png = QStringLiteral("PNG 画像 (*.png)"), svg = QStringLiteral("SVG 画像 (*.svg)");
@@ -98,9 +91,6 @@ double pixel_index(double v) {
 
 GraphExtras::GraphExtras(GraphView& graph, PictureName name)
     : QObject(&graph), graph_(graph), name_(std::move(name)) {
-    static const bool factory_installed = (QAccessible::installFactory(surface_accessible), true);
-    (void)factory_installed;
-
     Surface* surface = graph.Picture1;
     // Every button pans on a press; a context menu would open on top of that.
     surface->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -109,12 +99,13 @@ GraphExtras::GraphExtras(GraphView& graph, PictureName name)
     surface->setAccessibleName(QStringLiteral("描画面"));
     surface->setAccessibleDescription(kNothingDrawn);
     graph.zoom_vsb->setAccessibleName(QStringLiteral("拡大率"));
+    speak_value_as(graph.zoom_vsb, [](int v) { return std::ldexp(1.0, v); });
     graph.zoom_txt->setAccessibleName(QStringLiteral("拡大率の表示"));
     graph.centralx_txt->setAccessibleName(QStringLiteral("中心X"));
     graph.centraly_txt->setAccessibleName(QStringLiteral("中心Y"));
-    graph.zoom_lbl->setBuddy(graph.zoom_txt);
-    graph.centralx_lbl->setBuddy(graph.centralx_txt);
-    graph.centraly_lbl->setBuddy(graph.centraly_txt);
+    // No caption is its box's buddy: a screen reader names a box by its buddy
+    // caption ("X" would sound like quintplot's x^1 box), and none holds an
+    // access key.
 
     drawn_ = PlotMapping::of(graph.view, graph.W(), graph.H());
     drawn_count_ = surface->drawings();
@@ -158,6 +149,8 @@ void GraphExtras::snapshot() {
                format_qnumber(drawn_.zoom);
     }
     if (surface->accessibleDescription() != text) surface->setAccessibleDescription(text);
+    // Every new picture is said once, wherever the focus is.
+    if (drawn_plot_) announce(surface, text);
 }
 
 PlotMapping GraphExtras::drawn_mapping() {
@@ -171,12 +164,10 @@ QString GraphExtras::tooltip_text(QPointF pos, bool on_curve) {
     const double y = m.y_at(pixel_index(pos.y()) + 0.5);
     if (on_curve && drawn_plot_) {
         if (const int i = nearest_sample(graph_.samples, x))
-            return sample_text(graph_.samples, i) + QLatin1Char('\n') + kPictureKeys;
+            return sample_text(graph_.samples, i, m) + QLatin1Char('\n') + kPictureKeys;
     }
-    // One pixel is 1 / (zoom * size / 2) function units.
-    return QStringLiteral("x = ") + pointer_coordinate_text(x, 2 / (m.zoom * m.w)) +
-           QStringLiteral(", y = ") + pointer_coordinate_text(y, 2 / (m.zoom * m.h)) + QLatin1Char('\n') +
-           kPictureKeys;
+    return QStringLiteral("x = ") + x_number(x, m) + QStringLiteral(", y = ") + value_number(y, m) +
+           QLatin1Char('\n') + kPictureKeys;
 }
 
 QString GraphExtras::description() {

@@ -5,6 +5,7 @@
 #include "graph/graph_view.h"
 #include "graph/overlay.h"
 #include "graph/sonify.h"
+#include "toolkit/screen_reader.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -71,8 +72,12 @@ void GraphTrace::announce() {
     const int i = cursor_.index();
     // The extras first settle the picture's own description, which this replaces.
     const PlotMapping m = graph_.extras()->drawn_mapping();
-    graph_.Picture1->setAccessibleDescription(trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i],
-                                                         s.sample_dy[i], m, i == 1, i == s.sample_count));
+    const GraphOverlay* overlay = graph_.overlay();
+    const QString text = trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i], s.sample_dy[i], m, i == 1,
+                                    i == s.sample_count, overlay && overlay->whole_pixel_dots());
+    graph_.Picture1->setAccessibleDescription(text);
+    // The point is heard as the surface's focused item.
+    speak_as_focus(graph_.Picture1, text);
     out().play_tone(tone_pcm(pitch_of(curve_values(s, cursor_.curve())[i], m)));
 }
 

@@ -56,6 +56,7 @@ public:
     // The rounded-dot rule puts its dots on whole pixels, the exact-dot rule
     // truncates: the cross stands on the dot as the host's plot pass put it.
     void set_whole_pixel_dots(bool rounded) { rounded_dots_ = rounded; }
+    bool whole_pixel_dots() const { return rounded_dots_; }
 
     // --- grid and axis numbers ---
     bool grid_shown() const { return grid_shown_; }

@@ -4,7 +4,6 @@
 #include "graph/graph_trace.h"
 #include "graph/graph_view.h"
 #include "graph/overlay.h"
-#include "toolkit/number_text.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -13,25 +12,9 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace tavolan {
-
-QString pointer_coordinate_text(double v, double pixel_step) {
-    if (!std::isfinite(v) || !(pixel_step > 0) || !std::isfinite(pixel_step)) return format_readout4(v);
-    // 10^-d no wider than a pixel: neighbours then round to different decimals.
-    int decimals = int(std::ceil(-std::log10(pixel_step) - 1e-9));
-    if (decimals <= 4) return format_readout4(v);
-    const int magnitude = v == 0 ? 0 : int(std::floor(std::log10(std::abs(v)))) + 1;
-    decimals = std::min(decimals, 15 - std::max(magnitude, 1));
-    if (decimals <= 4) return format_readout4(v);
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    double rounded = 0;
-    std::from_chars(buf, r.ptr, rounded);
-    return format_qnumber(rounded == 0 ? 0.0 : rounded);
-}
 
 int nearest_sample(const SampleStore& s, double x) {
     const int n = s.sample_count;
@@ -45,9 +28,9 @@ int nearest_sample(const SampleStore& s, double x) {
     return x - s.sample_x[i - 1] <= s.sample_x[i] - x ? i - 1 : i;
 }
 
-QString sample_text(const SampleStore& s, int i) {
-    return QStringLiteral("x = ") + format_qnumber(s.sample_x[i]) + QStringLiteral(", y = ") +
-           format_qnumber(s.sample_y[i]) + QStringLiteral(", dy/dx = ") + format_qnumber(s.sample_dy[i]);
+QString sample_text(const SampleStore& s, int i, const PlotMapping& m) {
+    return QStringLiteral("x = ") + x_number(s.sample_x[i], m) + QStringLiteral(", y = ") +
+           value_number(s.sample_y[i], m) + QStringLiteral(", dy/dx = ") + slope_number(s.sample_dy[i], m);
 }
 
 ShiftTrace::ShiftTrace(GraphView& graph) : QObject(&graph), graph_(graph) {

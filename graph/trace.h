@@ -4,7 +4,9 @@
 // the last pass nearest the pointer's x). ShiftTrace keeps the overlay's trace
 // marker on that sample while Shift is held over the surface.
 
+#include "graph/plot_mapping.h"
 #include "graph/sample_store.h"
+#include "graph/trace_cursor.h"
 
 #include <QObject>
 #include <QString>
@@ -13,17 +15,13 @@ namespace tavolan {
 
 class GraphView;
 
-// The coordinate v of a pixel whose neighbours lie pixel_step away, in the
-// house number form: four decimals as long as they tell neighbouring pixels
-// apart, else as many more as they need, never more than 15 significant digits.
-QString pointer_coordinate_text(double v, double pixel_step);
-
 // The sample 1 .. sample_count whose x is nearest to x (the first of two as
 // near), or 0 when there are none. The samples' x grow with the index.
 int nearest_sample(const SampleStore& s, double x);
 
-// "x = …, y = …, dy/dx = …" of sample i, as the program computed it.
-QString sample_text(const SampleStore& s, int i);
+// "x = …, y = …, dy/dx = …" of sample i, its numbers as the keyboard trace
+// says them on the picture drawn with m.
+QString sample_text(const SampleStore& s, int i, const PlotMapping& m);
 
 class ShiftTrace : public QObject {
     Q_OBJECT

@@ -3,33 +3,47 @@
 #include "toolkit/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace tavolan {
 
 namespace {
 
-// A value that is not a number, or that the picture does not show, in words;
-// the empty text where the number itself is to be read.
+// A value that is not a number or infinite, in words; empty for a number.
 QString value_words(double v) {
     if (std::isnan(v)) return QStringLiteral("は定義されていません");
     if (std::isinf(v)) return v > 0 ? QStringLiteral("は正の無限大") : QStringLiteral("は負の無限大");
     return {};
 }
 
-QString point_words(double x, double y, const PlotMapping& m) {
-    if (QString words = value_words(y); !words.isEmpty()) return words;
-    const double px = m.origin_x + x * (m.zoom * m.w / 2) + 0.5;
-    const double py = m.origin_y + y * (-m.zoom * m.h / 2) + 0.5;
-    if (py < 0) return QStringLiteral("は画面より上");
-    if (py >= m.h) return QStringLiteral("は画面より下");
-    if (!(px >= 0 && px < m.w)) return QStringLiteral("は画面の外");
-    return {};
+// A dot lights the pixels around its centre pixel, so it shows while that
+// pixel lies at most one outside the surface. The side a centre pixel c of a
+// surface of size n is off: -1 before, 1 after, 0 on it. NaN is on no side
+// here; it is said in words before this is asked.
+int side_off(double p, double n, bool rounded) {
+    const double c = std::floor(rounded ? p + 0.5 : p);
+    if (c < -1) return -1;
+    if (c > n) return 1;
+    return 0;
 }
 
-QString named(const QString& name, const QString& words, double v) {
-    return words.isEmpty() ? name + QStringLiteral(" = ") + format_qnumber(v)
-                           : name + QLatin1Char(' ') + words;
+// "name = number", with the side of the picture it is off, or "name" and words.
+QString named(const QString& name, double v, const QString& number, int side, const char* before,
+              const char* after) {
+    if (QString words = value_words(v); !words.isEmpty()) return name + QLatin1Char(' ') + words;
+    QString text = name + QStringLiteral(" = ") + number;
+    if (side) text += QStringLiteral("、画面より") + QString::fromUtf8(side < 0 ? before : after);
+    return text;
+}
+
+// v rounded to the given significant digits.
+double significant(double v, int digits) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
+    double rounded = 0;
+    std::from_chars(buf, r.ptr, rounded);
+    return rounded;
 }
 
 }  // namespace
@@ -85,18 +99,56 @@ void TraceCursor::follow(int count) {
         index_ = std::min(index_, count);
 }
 
+QString pointer_coordinate_text(double v, double pixel_step) {
+    if (!std::isfinite(v) || !(pixel_step > 0) || !std::isfinite(pixel_step)) return format_readout4(v);
+    // 10^-d no wider than a pixel: neighbours then round to different decimals.
+    int decimals = int(std::ceil(-std::log10(pixel_step) - 1e-9));
+    if (decimals <= 4) return format_readout4(v);
+    const int magnitude = v == 0 ? 0 : int(std::floor(std::log10(std::abs(v)))) + 1;
+    decimals = std::min(decimals, 15 - std::max(magnitude, 1));
+    if (decimals <= 4) return format_readout4(v);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    double rounded = 0;
+    std::from_chars(buf, r.ptr, rounded);
+    return format_qnumber(rounded == 0 ? 0.0 : rounded);
+}
+
+// One pixel is 1 / (zoom * size / 2) function units.
+QString x_number(double x, const PlotMapping& m) {
+    return pointer_coordinate_text(x, 2 / (m.zoom * m.w));
+}
+
+QString value_number(double y, const PlotMapping& m) {
+    return pointer_coordinate_text(y, 2 / (m.zoom * m.h));
+}
+
+QString slope_number(double dy, const PlotMapping& m) {
+    if (!std::isfinite(dy)) return format_qnumber(dy);
+    // The digits a value has, and of these six at most.
+    const double cut = significant(parse_number(value_number(dy, m)), 6);
+    return format_qnumber(cut == 0 ? 0.0 : cut);
+}
+
 QString trace_text(TraceCurve curve, double x, double y, double dy, const PlotMapping& m, bool first,
-                   bool last) {
+                   bool last, bool rounded_dots) {
+    const double px = m.origin_x + x * (m.zoom * m.w / 2) + 0.5;
+    const int x_side = std::isfinite(x) ? side_off(px, m.w, rounded_dots) : 0;
+    const QString x_text = named(QStringLiteral("x"), x, x_number(x, m), x_side, "左", "右");
+    auto value_text = [&](const QString& name, double v) {
+        const double py = m.origin_y + v * (-m.zoom * m.h / 2) + 0.5;
+        const int side = std::isfinite(v) ? side_off(py, m.h, rounded_dots) : 0;
+        return named(name, v, value_number(v, m), side, "上", "下");
+    };
     QString text;
     if (curve == TraceCurve::main) {
-        text = QStringLiteral("x = ") + format_qnumber(x) + QStringLiteral(", ") +
-               named(QStringLiteral("y"), point_words(x, y, m), y) + QStringLiteral(", ");
+        text = x_text + QStringLiteral(", ") + value_text(QStringLiteral("y"), y) + QStringLiteral(", ");
         const QString slope = value_words(dy);
         text +=
-            slope.isEmpty() ? QStringLiteral("傾き ") + format_qnumber(dy) : QStringLiteral("傾き") + slope;
+            slope.isEmpty() ? QStringLiteral("傾き ") + slope_number(dy, m) : QStringLiteral("傾き") + slope;
     } else {
-        text = QStringLiteral("導関数 x = ") + format_qnumber(x) + QStringLiteral(", ") +
-               named(QStringLiteral("y'"), point_words(x, dy, m), dy);
+        text =
+            QStringLiteral("導関数 ") + x_text + QStringLiteral(", ") + value_text(QStringLiteral("y'"), dy);
     }
     if (first) text += QStringLiteral(", 左端");
     if (last) text += QStringLiteral(", 右端");

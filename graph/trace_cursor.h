@@ -47,11 +47,27 @@ private:
     TraceCurve curve_ = TraceCurve::main;
 };
 
+// The coordinate v of a pixel whose neighbours lie pixel_step away, in the
+// house number form: four decimals as long as they tell neighbouring pixels
+// apart, else as many more as they need, never more than 15 significant
+// digits; a value that rounds to zero is "0", without a sign.
+QString pointer_coordinate_text(double v, double pixel_step);
+
+// The numbers of a point of the picture drawn with m: x to the digits one
+// pixel in x needs, a value (y or y') to those one pixel in y needs, a slope
+// as a value but with at most six significant digits.
+QString x_number(double x, const PlotMapping& m);
+QString value_number(double y, const PlotMapping& m);
+QString slope_number(double dy, const PlotMapping& m);
+
 // What the screen reader hears for a sample: "x = 0.5, y = 0.125, 傾き 0.75"
-// on the main curve, "導関数 x = 0.5, y' = 0.75" on the derivative, numbers in
-// the house form. A value outside the picture drawn with m, not a number or
-// infinite is said in words. At the first or last sample the end is named.
+// on the main curve, "導関数 x = 0.5, y' = 0.75" on the derivative, numbers as
+// above. A point whose dot lights no pixel of the picture drawn with m keeps
+// its numbers and says the side it is off ("y = 1.92、画面より上"); a value that
+// is not a number or infinite is said in words. rounded_dots: the dots stand
+// on whole pixels (nestplot's rule), else where the mapping truncates. At the
+// first or last sample the end is named.
 QString trace_text(TraceCurve curve, double x, double y, double dy, const PlotMapping& m, bool first = false,
-                   bool last = false);
+                   bool last = false, bool rounded_dots = false);
 
 }  // namespace tavolan

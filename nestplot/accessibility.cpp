@@ -5,20 +5,26 @@
 #include "nestplot/equ_frm.h"
 #include "nestplot/form1.h"
 #include "nestplot/nestplot_app.h"
+#include "toolkit/screen_reader.h"
+
+#include <cmath>
 
 namespace tavolan::nest {
 
 void install_accessibility(Form1& form) {
+    set_window_accessibility(&form, QStringLiteral("nestplot 合成関数のグラフ"), QAccessible::Window);
     form.go_btn->setAccessibleName(QStringLiteral("実行"));
     form.exit_btn->setAccessibleName(QStringLiteral("終了"));
     form.color_btn->setAccessibleName(QStringLiteral("色調整"));
     form.callequfixbtn->setAccessibleName(QStringLiteral("数式操作盤を呼ぶ"));
     form.linechk->setAccessibleName(QStringLiteral("点を線で結ぶ"));
     form.stepshsb->setAccessibleName(QStringLiteral("標本数"));
+    speak_value_as(form.stepshsb, [](int v) { return std::pow(10.0, v); });
     form.stepstxt->setAccessibleName(QStringLiteral("標本数の表示"));
 }
 
 void install_accessibility(con_frm& form) {
+    set_window_accessibility(&form, QStringLiteral("nestplot 数式操作盤"), QAccessible::Window);
     for (int k = 1; k <= 8; ++k) {
         form.f8lst[k]->setAccessibleName(QStringLiteral("関数 %1").arg(k));
         form.n8txt[k]->setAccessibleName(QStringLiteral("定数 %1").arg(k));
@@ -35,6 +41,7 @@ void install_accessibility(con_frm& form) {
 }
 
 void install_accessibility(equ_frm& form) {
+    set_window_accessibility(&form, QStringLiteral("nestplot 数式"), QAccessible::Window);
     form.equ_txt->setAccessibleName(QStringLiteral("数式"));
 }
 

@@ -197,6 +197,9 @@ void con_frm::go_btn_click(int) {
     // The panel may have been unloaded meanwhile (never by Go itself, but a
     // handler must not touch a window that is gone).
     if (app_.con.peek() == this) hide();
+    // The keys go back to the main window rather than to the equation window,
+    // which has no key of its own; a window not loaded or not shown is left so.
+    if (Form1* main = app_.form1.peek(); main && main->isVisible()) main->activateWindow();
 }
 
 void con_frm::exit_btn_click(int) {

@@ -404,11 +404,10 @@ void PlotToolsTest::shiftTraceShowsNearestSample() {
     QMouseEvent move(QEvent::MouseMove, pos, n.surface().mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
                      Qt::ShiftModifier);
     QApplication::sendEvent(&n.surface(), &move);
-    const QString expected = QStringLiteral("x = ") + format_qnumber(s.sample_x[i]) +
-                             QStringLiteral(", y = ") + format_qnumber(s.sample_y[i]) +
-                             QStringLiteral(", dy/dx = ") + format_qnumber(s.sample_dy[i]);
-    QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), expected);
-    QCOMPARE(parse_number(format_qnumber(s.sample_dy[i])), s.sample_dy[i]);
+    // The stored x is 0.250000000000001: its numbers are said as the keyboard
+    // trace says them, to the digits a pixel needs.
+    QVERIFY(s.sample_x[i] != 0.25);
+    QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("x = 0.25, y = 1, dy/dx = 0"));
     QCOMPARE(n.overlay().marker_sample(TraceCurve::main), i);
     QCOMPARE(n.overlay().marker_sample(TraceCurve::derivative), i);
     const std::optional<QPoint> on_main = n.overlay().marker_pixel(TraceCurve::main);

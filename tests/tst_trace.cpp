@@ -11,6 +11,7 @@
 #include "nestplot/nestplot_app.h"
 #include "quintplot/quintplot_app.h"
 #include "toolkit/number_text.h"
+#include "toolkit/screen_reader.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -153,7 +154,7 @@ struct Plot {
     QString expected(int i, TraceCurve c = TraceCurve::main) const {
         const SampleStore& s = graph->samples;
         return trace_text(c, s.sample_x[i], s.sample_y[i], s.sample_dy[i], graph->extras()->drawn_mapping(),
-                          i == 1, i == count());
+                          i == 1, i == count(), graph->overlay()->whole_pixel_dots());
     }
 };
 
@@ -276,32 +277,64 @@ void TraceTest::announcement_data() {
     QTest::addColumn<double>("dy");
     QTest::addColumn<int>("zoomBar");
     QTest::addColumn<int>("end");  // -1 first, 1 last
+    QTest::addColumn<bool>("rounded");
     QTest::addColumn<QString>("text");
     const TraceCurve main = TraceCurve::main, deriv = TraceCurve::derivative;
-    QTest::newRow("x^3 at 0.5") << main << 0.5 << 0.125 << 0.75 << 0 << 0 << "x = 0.5, y = 0.125, 傾き 0.75";
-    QTest::newRow("house form of a grid's x")
-        << main << 0.1 + 0.2 << -1.0 / 3 << 1e-5 << 0 << 0 << "x = 0.3, y = -0.333333333333333, 傾き 1E-05";
-    QTest::newRow("derivative") << deriv << 0.5 << 0.125 << 0.75 << 0 << 0 << "導関数 x = 0.5, y' = 0.75";
-    QTest::newRow("above the picture")
-        << main << 0.9 << 3.0 << 2.0 << 0 << 0 << "x = 0.9, y は画面より上, 傾き 2";
-    QTest::newRow("below the picture")
-        << main << 0.9 << -1.5 << 2.0 << 0 << 0 << "x = 0.9, y は画面より下, 傾き 2";
+    // y = x^3 as quintplot samples it at zoom 1: the middle sample, the ends.
+    const double x0 = -7.75009939037175E-14, x1 = 0.999999999999845;
+    QTest::newRow("x^3 at 0.5") << main << 0.5 << 0.125 << 0.75 << 0 << 0 << false
+                                << "x = 0.5, y = 0.125, 傾き 0.75";
+    QTest::newRow("the sample nearest 0, zoom 1")
+        << main << x0 << x0 * x0 * x0 << 3 * x0 * x0 << 0 << 0 << false << "x = 0, y = 0, 傾き 0";
+    QTest::newRow("the sample nearest 0, zoom 1024")
+        << main << x0 << x0 * x0 * x0 << 3 * x0 * x0 << 10 << 0 << false << "x = 0, y = 0, 傾き 0";
+    QTest::newRow("the last sample, zoom 1: its dot lights the last column")
+        << main << x1 << x1 * x1 * x1 << 3 * x1 * x1 << 0 << 1 << false << "x = 1, y = 1, 傾き 3, 右端";
+    QTest::newRow("the first sample, zoom 1: its dot lights the bottom row")
+        << main << -0.9998 << -0.99940011998 << 2.99880012 << 0 << -1 << false
+        << "x = -0.9998, y = -0.9994, 傾き 2.9988, 左端";
+    QTest::newRow("the last sample, zoom 1024: six decimals")
+        << main << 0.000974655151367 << 9.2588e-10 << 2.849816e-06 << 10 << 1 << false
+        << "x = 0.000975, y = 0, 傾き 3E-06, 右端";
+    QTest::newRow("zoom 1024 off the centre")
+        << main << 0.000199999999922499 << 7.99999999069988E-12 << 1.19999999906999E-07 << 10 << 0 << false
+        << "x = 0.0002, y = 0, 傾き 0";
+    QTest::newRow("the slope keeps six significant digits")
+        << main << 0.9 << 0.729 << 123.456789 << 0 << 0 << false << "x = 0.9, y = 0.729, 傾き 123.457";
+    QTest::newRow("grid noise rounds away")
+        << main << 0.1 + 0.2 << -1.0 / 3 << 1e-5 << 0 << 0 << false << "x = 0.3, y = -0.3333, 傾き 0";
+    QTest::newRow("above the picture, with its value")
+        << main << 0.9 << 3.0 << 2.0 << 0 << 0 << false << "x = 0.9, y = 3、画面より上, 傾き 2";
+    QTest::newRow("below the picture, with its value")
+        << main << 0.9 << -1.5 << 2.0 << 0 << 0 << false << "x = 0.9, y = -1.5、画面より下, 傾き 2";
     QTest::newRow("in the picture when zoomed out")
-        << main << 0.9 << -1.5 << 2.0 << -1 << 0 << "x = 0.9, y = -1.5, 傾き 2";
+        << main << 0.9 << -1.5 << 2.0 << -1 << 0 << false << "x = 0.9, y = -1.5, 傾き 2";
     QTest::newRow("above when zoomed in")
-        << main << 0.01 << 0.5 << 0.0 << 3 << 0 << "x = 0.01, y は画面より上, 傾き 0";
+        << main << 0.01 << 0.5 << 0.0 << 3 << 0 << false << "x = 0.01, y = 0.5、画面より上, 傾き 0";
+    // Row -1.5 is pixel row -2, whose dot lights row -1 at most; row -0.5 lights row 0.
+    QTest::newRow("two pixels over the top edge lights nothing")
+        << main << 0.5 << 1.01 << 0.0 << 0 << 0 << false << "x = 0.5, y = 1.01、画面より上, 傾き 0";
+    QTest::newRow("one pixel over the top edge lights the edge")
+        << main << 0.5 << 1.005 << 0.0 << 0 << 0 << false << "x = 0.5, y = 1.005, 傾き 0";
+    // Row -1.4 truncates to -2, rounds to -1.
+    QTest::newRow("truncated dot off the edge")
+        << main << 0.5 << 1.0095 << 0.0 << 0 << 0 << false << "x = 0.5, y = 1.0095、画面より上, 傾き 0";
+    QTest::newRow("rounded dot on the edge")
+        << main << 0.5 << 1.0095 << 0.0 << 0 << 0 << true << "x = 0.5, y = 1.0095, 傾き 0";
     QTest::newRow("derivative below")
-        << deriv << 1.0 << 0.0 << -7.0 << 0 << 1 << "導関数 x = 1, y' は画面より下, 右端";
-    QTest::newRow("not a number") << main << -0.5 << kNaN << kNaN << 0 << 0
+        << deriv << 1.0 << 0.0 << -7.0 << 0 << 1 << false << "導関数 x = 1, y' = -7、画面より下, 右端";
+    QTest::newRow("not a number") << main << -0.5 << kNaN << kNaN << 0 << 0 << false
                                   << "x = -0.5, y は定義されていません, 傾きは定義されていません";
-    QTest::newRow("infinite") << main << 0.0 << kInf << -kInf << 0 << 0
+    QTest::newRow("infinite") << main << 0.0 << kInf << -kInf << 0 << 0 << false
                               << "x = 0, y は正の無限大, 傾きは負の無限大";
     QTest::newRow("negative infinity on the derivative")
-        << deriv << 0.0 << 1.0 << -kInf << 0 << 0 << "導関数 x = 0, y' は負の無限大";
+        << deriv << 0.0 << 1.0 << -kInf << 0 << 0 << false << "導関数 x = 0, y' は負の無限大";
     QTest::newRow("x outside a rescaled picture")
-        << main << 2.0 << 0.0 << 1.0 << 0 << 0 << "x = 2, y は画面の外, 傾き 1";
+        << main << 2.0 << 0.0 << 1.0 << 0 << 0 << false << "x = 2、画面より右, y = 0, 傾き 1";
+    QTest::newRow("x left of it, on the derivative")
+        << deriv << -1.5 << 0.0 << 0.25 << 0 << 0 << false << "導関数 x = -1.5、画面より左, y' = 0.25";
     QTest::newRow("the first sample")
-        << main << -0.998 << 0.0 << 0.0 << 0 << -1 << "x = -0.998, y = 0, 傾き 0, 左端";
+        << main << -0.998 << 0.0 << 0.0 << 0 << -1 << false << "x = -0.998, y = 0, 傾き 0, 左端";
 }
 
 void TraceTest::announcement() {
@@ -311,8 +344,9 @@ void TraceTest::announcement() {
     QFETCH(double, dy);
     QFETCH(int, zoomBar);
     QFETCH(int, end);
+    QFETCH(bool, rounded);
     QFETCH(QString, text);
-    QCOMPARE(trace_text(curve, x, y, dy, centred_mapping(zoomBar), end<0, end> 0), text);
+    QCOMPARE(trace_text(curve, x, y, dy, centred_mapping(zoomBar), end<0, end> 0, rounded), text);
 }
 
 void TraceTest::programs_data() {
@@ -363,17 +397,18 @@ void TraceTest::walksSampleBySampleAndByTenths() {
         p.key(s.key, s.mods);
         QCOMPARE(p.trace().cursor().index(), s.index);
         QCOMPARE(p.description(), p.expected(s.index));
+        // What a screen reader is told: the surface's focused item says the same.
+        QCOMPARE(focused_item_text(p.surface()), p.description());
     }
-    // The middle sample of y = x^3 at zoom 1 is x = 0, in words and numbers.
+    // Near x = 0 on y = x^3 at zoom 1 the grid's rounding noise is gone: x
+    // to four decimals, y and the slope 0.
     p.key(Qt::Key_Home);
     for (int i = 0; i < 5; ++i) p.key(Qt::Key_Right, Qt::ShiftModifier);
     QCOMPARE(p.trace().cursor().index(), 1 + 5 * tenth);
     const double x = p.graph->samples.sample_x[1 + 5 * tenth];
     QVERIFY(x > 0 && x < 0.025);
-    QVERIFY2(
-        p.description().startsWith(QStringLiteral("x = ") + format_qnumber(x) + QStringLiteral(", y = ")),
-        qPrintable(p.description()));
-    QVERIFY(p.description().contains(QStringLiteral(", 傾き ")));
+    QCOMPARE(p.description(),
+             QStringLiteral("x = ") + format_readout4(x) + QStringLiteral(", y = 0, 傾き 0"));
 }
 
 void TraceTest::switchesCurvesAndStopsAtEnds() {
@@ -385,13 +420,21 @@ void TraceTest::switchesCurvesAndStopsAtEnds() {
     p.key(Qt::Key_End);
     QCOMPARE(p.description(), p.expected(n));
     QVERIFY(p.description().endsWith(QStringLiteral(", 右端")));
+    // quintplot's last dot lights the last column; nestplot rounds x = 1 to
+    // the column after that, whose dot lights no pixel of the picture.
+    const bool off = program == QLatin1String("nestplot");
+    QVERIFY2(p.description().contains(QStringLiteral("x = 1、画面より右, ")) == off,
+             qPrintable(p.description()));
+    QVERIFY2(p.description().contains(QStringLiteral("画面")) == off, qPrintable(p.description()));
     // y = x^3 at x = 1 is on the top edge; its slope 3 is above the picture.
     p.key(Qt::Key_Down);
     QCOMPARE(p.trace().cursor().curve(), TraceCurve::derivative);
     QCOMPARE(p.description(), p.expected(n, TraceCurve::derivative));
     QVERIFY2(p.description().startsWith(QStringLiteral("導関数 x = ")), qPrintable(p.description()));
-    QVERIFY2(p.description().endsWith(QStringLiteral(", y' は画面より上, 右端")),
-             qPrintable(p.description()));
+    QVERIFY2(
+        p.description().contains(QRegularExpression(QStringLiteral(", y' = 2\\.99\\d*、画面より上, 右端$|"
+                                                                   ", y' = 3、画面より上, 右端$"))),
+        qPrintable(p.description()));
     p.key(Qt::Key_Right);
     p.key(Qt::Key_Right, Qt::ShiftModifier);
     p.key(Qt::Key_Down);
@@ -545,8 +588,9 @@ void TraceTest::newPictureKeepsTheColumn() {
     QVERIFY2(p.description().contains(QStringLiteral("のグラフ")), qPrintable(p.description()));
     p.key(Qt::Key_Right);
     QCOMPARE(p.description(), p.expected(i + 1));
-    QVERIFY(p.description().startsWith(QStringLiteral("x = ") +
-                                       format_qnumber(p.graph->samples.sample_x[i + 1])));
+    QVERIFY(
+        p.description().startsWith(QStringLiteral("x = ") + x_number(p.graph->samples.sample_x[i + 1],
+                                                                     p.graph->extras()->drawn_mapping())));
 }
 
 // The keys are new; the mouse pans as before, and the tooltip points to F1.

@@ -1,11 +1,13 @@
 #include "toolkit/controls.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
@@ -13,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QTextEdit>
 
 namespace tavolan {
 
@@ -20,8 +23,39 @@ void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(left, top, width, height);
 }
 
+namespace {
+
+// Alt with a letter is an access key or nothing: it never types into a text
+// box, whichever box has the focus and whether or not the window has that key
+// (the line edit would insert the letter). Ctrl with Alt is AltGr on some
+// keyboards, which types as ever.
+class AltTypesNothing final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier) || key->text().isEmpty() ||
+            !key->text().at(0).isPrint())
+            return false;
+        return qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched) ||
+               qobject_cast<QTextEdit*>(watched);
+    }
+};
+
+void keep_alt_from_typing() {
+    static QPointer<AltTypesNothing> filter;
+    if (filter || !qApp) return;
+    filter = new AltTypesNothing(qApp);
+    qApp->installEventFilter(filter);
+}
+
+}  // namespace
+
 TextBox::TextBox(QWidget* parent, const QString& text) : QLineEdit(text, parent) {
     setCursorPosition(0);
+    keep_alt_from_typing();
 }
 
 void TextBox::write(const QString& text) {
@@ -207,6 +241,31 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
     const QListWidgetItem* hit = itemAt(event->position().toPoint());
     if (hit && row(hit) == before && event->button() == Qt::LeftButton) emit list_clicked();
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    QListWidget::focusInEvent(event);
+    // A screen reader hears the list's name and size as the list gets the
+    // focus, which Qt tells after this; the selected row is heard when it
+    // takes the accessible focus next.
+    QMetaObject::invokeMethod(this, &ListBox::focus_current_row, Qt::QueuedConnection);
+}
+
+void ListBox::focus_current_row() {
+    const QModelIndex current = currentIndex();
+    // Only a selected row: the view makes the first row current, unselected,
+    // as it gets the focus.
+    if (!hasFocus() || !current.isValid() || !selectionModel()->isSelected(current) ||
+        !QAccessible::isActive())
+        return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(current.row(), current.column()) : nullptr;
+    const int child = cell ? list->indexOfChild(cell) : -1;
+    if (child < 0) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(child);
+    QAccessible::updateAccessibility(&focus);
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,

@@ -61,10 +61,13 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
 private:
+    void focus_current_row();
+
     class RowDelegate;
     RowDelegate* rows_;
     bool writing_ = false;

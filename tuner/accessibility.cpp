@@ -1,10 +1,18 @@
 #include "tuner/accessibility.h"
 
+#include "toolkit/screen_reader.h"
 #include "tuner/colortune_form.h"
+
+#include <QCoreApplication>
 
 namespace tavolan {
 
 void install_accessibility(colortune_form& form) {
+    // Both programs open the tuner: its name says whose it is.
+    const QString program = QCoreApplication::applicationName();
+    set_window_accessibility(
+        &form, (program.isEmpty() ? QString() : program + QLatin1Char(' ')) + QStringLiteral("色調整"),
+        QAccessible::Dialog);
     form.Label2->setAccessibleName(QStringLiteral("色調整"));
     form.List1->setAccessibleName(QStringLiteral("適用先"));
     form.Text3->setAccessibleName(QStringLiteral("１６進色彩値"));
@@ -21,10 +29,8 @@ void install_accessibility(colortune_form& form) {
     form.Label3->setAccessibleName(QStringLiteral("文字の大きさ"));
     form.fontsize_txt->setAccessibleName(QStringLiteral("文字の大きさ（ポイント）"));
     form.fontsize_hbar->setAccessibleName(QStringLiteral("文字の大きさの調整"));
-    form.labelb->setBuddy(form.blue_hbar);
-    form.labelG->setBuddy(form.green_hbar);
-    form.labelr->setBuddy(form.red_hbar);
-    form.Label3->setBuddy(form.fontsize_txt);
+    // The captions are no buddies: a screen reader would name the bars and
+    // the box by them ("青") instead of their own names. They hold no access key.
 }
 
 }  // namespace tavolan
