@@ -24,6 +24,7 @@ private slots:
     void scannerInPieces_data();
     void scannerInPieces();
     void scannerStopsAtEnd();
+    void scannerGigabyteOfDigits();
     void format_data();
     void format();
     void formatSigned_data();
@@ -193,6 +194,18 @@ void NumberTextTest::scannerStopsAtEnd() {
     QCOMPARE(scanner.value(), 0.0);
     QVERIFY(!scanner.feed("5"));
     QCOMPARE(scanner.value(), 0.0);
+}
+
+// More digits than a line held in memory could have: a gigabyte of zeros after
+// the point, and an exponent beyond 10^9 that brings the digits back.
+void NumberTextTest::scannerGigabyteOfDigits() {
+    const std::string zeros(size_t(1) << 20, '0');
+    const long long count = 1100LL << 20;
+    NumberScanner scanner;
+    scanner.feed("0.");
+    for (long long fed = 0; fed < count; fed += qsizetype(zeros.size())) scanner.feed(zeros);
+    scanner.feed("25e" + std::to_string(count + 1));
+    QCOMPARE(std::bit_cast<std::uint64_t>(scanner.value()), std::bit_cast<std::uint64_t>(2.5));
 }
 
 void NumberTextTest::format_data() {

@@ -23,6 +23,11 @@ bool is_hex_digit(char c) {
     return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+// Where a written exponent is held: far beyond the count of digits any file
+// can hold, so the sum with the digits' own exponent still decides the
+// result as the exact exponent would, and far from overflowing.
+constexpr long long kExponentCap = 100'000'000'000'000'000LL;
+
 }  // namespace
 
 void NumberScanner::reset() {
@@ -147,7 +152,7 @@ bool NumberScanner::feed_hex(const char* p, const char* end) {
         for (; p != end; ++p) {
             const char c = *p;
             if (is_digit(c))
-                exponent = std::min<long long>(exponent * 10 + (c - '0'), 1'000'000'000LL);
+                exponent = std::min<long long>(exponent * 10 + (c - '0'), kExponentCap);
             else if (!is_blank(c))
                 break;
         }

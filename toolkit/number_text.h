@@ -68,7 +68,7 @@ private:
     std::size_t kept_ = 0;
     long long int_digits_ = 0;  // significant digits before the point, kept or not
     long long lead_zeros_ = 0;  // zeros between the point and the first significant digit
-    long long exponent_ = 0;    // the written exponent's magnitude, held at 10^9
+    long long exponent_ = 0;    // the written exponent's magnitude, held at 10^17
     // Decimal: "d" "." "ddd" with the point's place left free, then room for
     // the sticky digit and the exponent that value() writes behind them.
     mutable std::array<char, kKeptDigits + 32> token_;
