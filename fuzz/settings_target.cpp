@@ -1,7 +1,9 @@
 // The settings file, both ways. Any bytes as the file: the reader takes every
-// line the way a plain split at CR and LF would (whatever the chunking), never
-// hangs, and hands the windows only colours within 0..0xFFFFFF and font sizes
-// they can take. Any values through the writer: the file is three or four
+// line the way a plain split at CR and LF would (whatever the chunking: its
+// scanner is also fed the bytes one by one and in pieces of a size the input
+// chooses, so every line goes the way of a line longer than the reader's
+// buffer), never hangs, and hands the windows only colours within 0..0xFFFFFF
+// and font sizes they can take. Any values through the writer: the file is three or four
 // whole lines in the fixed format, and reading it back gives the same values.
 #include "fuzz/fuzz_check.h"
 #include "nestplot/settings_file.h"
@@ -91,6 +93,16 @@ void check_reader(std::string_view bytes) {
     }
     FUZZ_CHECK(from_file.events == from_lines.events,
                "file gave " << describe(from_file.events) << "lines gave " << describe(from_lines.events));
+    const std::size_t chosen = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 64;
+    for (const std::size_t piece : {std::size_t(1), chosen}) {
+        Recorder in_pieces;
+        SettingsReader reader(in_pieces);
+        for (std::size_t pos = 0; pos < bytes.size(); pos += piece) reader.feed(bytes.substr(pos, piece));
+        reader.finish();
+        FUZZ_CHECK(in_pieces.events == from_lines.events,
+                   "pieces of " << piece << " gave " << describe(in_pieces.events) << "lines gave "
+                                << describe(from_lines.events));
+    }
     for (const Event& e : from_file.events) {
         if (e.what == 'f') {
             FUZZ_CHECK(font_size_usable(e.value), "font size " << e.value << " passed to the window");
