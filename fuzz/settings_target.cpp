@@ -1,8 +1,8 @@
 // The settings file, both ways. Any bytes as the file: the reader takes every
 // line the way a plain split at CR and LF would (whatever the chunking: its
-// scanner is also fed the bytes one by one and in pieces of a size the input
-// chooses, so every line goes the way of a line longer than the reader's
-// buffer), never hangs, and hands the windows only colours within 0..0xFFFFFF
+// scanner is also fed the bytes in pieces of a size the input chooses and,
+// for a short input, one by one, so every line goes the way of a line longer
+// than the reader's buffer), never hangs, and hands the windows only colours within 0..0xFFFFFF
 // and font sizes they can take. Any values through the writer: the file is three or four
 // whole lines in the fixed format, and reading it back gives the same values.
 #include "fuzz/fuzz_check.h"
@@ -93,8 +93,11 @@ void check_reader(std::string_view bytes) {
     }
     FUZZ_CHECK(from_file.events == from_lines.events,
                "file gave " << describe(from_file.events) << "lines gave " << describe(from_lines.events));
+    // Byte by byte costs a call per byte: only for the short inputs the
+    // fuzzer mostly makes, not for the long seeds.
     const std::size_t chosen = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 64;
-    for (const std::size_t piece : {std::size_t(1), chosen}) {
+    for (const std::size_t piece : {chosen, std::size_t(1)}) {
+        if (piece == 1 && bytes.size() > 4096) break;
         Recorder in_pieces;
         SettingsReader reader(in_pieces);
         for (std::size_t pos = 0; pos < bytes.size(); pos += piece) reader.feed(bytes.substr(pos, piece));
