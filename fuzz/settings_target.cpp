@@ -63,18 +63,21 @@ void put_file(std::string_view bytes) {
         std::abort();
 }
 
-// A directory of our own for the writer, removed when the process ends.
+// A directory of our own for the writer, removed when the process ends. The
+// removal is registered once the path is made, so that it runs before the
+// path is destroyed (registered inside its making, it ran after and removed
+// nothing).
 const std::filesystem::path& scratch_dir() {
     static const std::filesystem::path dir = [] {
         const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
         std::string tmpl = std::string(base) + "/tavolan-fuzz-XXXXXX";
         if (!::mkdtemp(tmpl.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(scratch_dir(), ec);
-        });
         return std::filesystem::path(tmpl);
     }();
+    [[maybe_unused]] static const int removal = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
     return dir;
 }
 
