@@ -1,15 +1,18 @@
 // parse_number against a reading of its own: the blanks taken out first, the
 // numeric prefix cut with plain index arithmetic, and the cut token converted
 // by the C library in the "C" locale (decimal) or by from_chars (hexadecimal),
-// both of which round correctly. The two must agree on every text.
+// both of which round correctly. The two must agree on every text, and the
+// scanner fed the text in pieces must read the same bits.
 #include "fuzz/fuzz_check.h"
 #include "toolkit/number_text.h"
 
 #include <QString>
 
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -88,7 +91,22 @@ void check_one(std::string_view text, double got, const char* overload) {
 
 int parse_number_target(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    check_one(text, parse_number(text), "parse_number(string_view)");
+    const double whole = parse_number(text);
+    check_one(text, whole, "parse_number(string_view)");
+
+    // Cut where the last byte says, and byte by byte.
+    NumberScanner scanner;
+    const std::size_t cut = size == 0 ? 0 : data[size - 1] % (size + 1);
+    scanner.feed(text.substr(0, cut));
+    scanner.feed(text.substr(cut));
+    FUZZ_CHECK(std::bit_cast<std::uint64_t>(scanner.value()) == std::bit_cast<std::uint64_t>(whole),
+               "cut at " << cut << ", " << quoted(text.data(), size) << " read as " << scanner.value()
+                         << ", whole " << whole);
+    scanner.reset();
+    for (const char c : text) scanner.feed(std::string_view(&c, 1));
+    FUZZ_CHECK(std::bit_cast<std::uint64_t>(scanner.value()) == std::bit_cast<std::uint64_t>(whole),
+               "byte by byte, " << quoted(text.data(), size) << " read as " << scanner.value() << ", whole "
+                                << whole);
 
     // The windows hand in QStrings: invalid UTF-8 turns into replacement
     // characters, which are no part of a number, so the reading of the text as

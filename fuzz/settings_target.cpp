@@ -1,7 +1,9 @@
 // The settings file, both ways. Any bytes as the file: the reader takes every
-// line the way a plain split at CR and LF would (whatever the chunking), never
-// hangs, and hands the windows only colours within 0..0xFFFFFF and font sizes
-// they can take. Any values through the writer: the file is three or four
+// line the way a plain split at CR and LF would (whatever the chunking: its
+// scanner is also fed the bytes in pieces of a size the input chooses and,
+// for a short input, one by one, so every line goes the way of a line longer
+// than the reader's buffer), never hangs, and hands the windows only colours within 0..0xFFFFFF
+// and font sizes they can take. Any values through the writer: the file is three or four
 // whole lines in the fixed format, and reading it back gives the same values.
 #include "fuzz/fuzz_check.h"
 #include "nestplot/settings_file.h"
@@ -61,18 +63,21 @@ void put_file(std::string_view bytes) {
         std::abort();
 }
 
-// A directory of our own for the writer, removed when the process ends.
+// A directory of our own for the writer, removed when the process ends. The
+// removal is registered once the path is made, so that it runs before the
+// path is destroyed (registered inside its making, it ran after and removed
+// nothing).
 const std::filesystem::path& scratch_dir() {
     static const std::filesystem::path dir = [] {
         const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
         std::string tmpl = std::string(base) + "/tavolan-fuzz-XXXXXX";
         if (!::mkdtemp(tmpl.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(scratch_dir(), ec);
-        });
         return std::filesystem::path(tmpl);
     }();
+    [[maybe_unused]] static const int removal = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
     return dir;
 }
 
@@ -91,6 +96,19 @@ void check_reader(std::string_view bytes) {
     }
     FUZZ_CHECK(from_file.events == from_lines.events,
                "file gave " << describe(from_file.events) << "lines gave " << describe(from_lines.events));
+    // Byte by byte costs a call per byte: only for the short inputs the
+    // fuzzer mostly makes, not for the long seeds.
+    const std::size_t chosen = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 64;
+    for (const std::size_t piece : {chosen, std::size_t(1)}) {
+        if (piece == 1 && bytes.size() > 4096) break;
+        Recorder in_pieces;
+        SettingsReader reader(in_pieces);
+        for (std::size_t pos = 0; pos < bytes.size(); pos += piece) reader.feed(bytes.substr(pos, piece));
+        reader.finish();
+        FUZZ_CHECK(in_pieces.events == from_lines.events,
+                   "pieces of " << piece << " gave " << describe(in_pieces.events) << "lines gave "
+                                << describe(from_lines.events));
+    }
     for (const Event& e : from_file.events) {
         if (e.what == 'f') {
             FUZZ_CHECK(font_size_usable(e.value), "font size " << e.value << " passed to the window");

@@ -4,8 +4,11 @@
 
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 using namespace tavolan;
 
@@ -16,6 +19,12 @@ private slots:
     void parse();
     void parseOutOfRange();
     void parseHugeInputs();
+    void parseLongDigitStrings_data();
+    void parseLongDigitStrings();
+    void scannerInPieces_data();
+    void scannerInPieces();
+    void scannerStopsAtEnd();
+    void scannerGigabyteOfDigits();
     void format_data();
     void format();
     void formatSigned_data();
@@ -96,6 +105,107 @@ void NumberTextTest::parseHugeInputs() {
     QCOMPARE(parse_number(std::string(100000, ' ') + "3"), 3.0);
     const double hex = parse_number("&H" + std::string(10000, 'F'));
     QVERIFY(hex > 1e300);
+}
+
+// Far more digits than are kept: the dropped ones still count for the
+// exponent and, when nonzero, for the rounding.
+void NumberTextTest::parseLongDigitStrings_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("value");
+    const QByteArray zeros(1000, '0');
+    QTest::newRow("leading zeros after the point") << "0." + zeros + "1e1001" << 1.0;
+    QTest::newRow("leading zeros before the point") << zeros + zeros + "42" << 42.0;
+    QTest::newRow("dropped integer digits") << "1" + zeros + zeros + "e-2000" << 1.0;
+    QTest::newRow("dropped digits with a point") << "12" + zeros + "." + zeros + "e-1000" << 12.0;
+    // 2^53 + 1 lies halfway between two doubles: a tie goes to the even one,
+    // and a nonzero digit however far behind breaks the tie upwards.
+    QTest::newRow("halfway, tie to even") << "9007199254740993" + zeros + "e-1000" << 9007199254740992.0;
+    QTest::newRow("halfway, dropped digit rounds up")
+        << "9007199254740993" + zeros + "1e-1001" << 9007199254740994.0;
+    QTest::newRow("halfway, dropped digit after the point")
+        << "9007199254740993." + zeros + "1" << 9007199254740994.0;
+    QTest::newRow("exponent with many digits") << "1e" + QByteArray(3000, '0') + "2" << 100.0;
+    QTest::newRow("huge exponent") << "1e" + QByteArray(3000, '9') << std::numeric_limits<double>::infinity();
+    QTest::newRow("huge negative exponent") << "-" + zeros + "e-" + zeros + "9" << 0.0;
+    QTest::newRow("long hex, leading zeros") << "&H" + zeros + "FF" << 255.0;
+    QTest::newRow("hex beyond range")
+        << "&H1" + QByteArray(256, '0') << std::numeric_limits<double>::infinity();
+    QTest::newRow("hex, the largest double")
+        << "&H" + QByteArray(13, 'F') + "8" + QByteArray(242, '0') << std::numeric_limits<double>::max();
+    QTest::newRow("hex, halfway to beyond range")
+        << "&H" + QByteArray(13, 'F') + "C" + QByteArray(242, '0') << std::numeric_limits<double>::infinity();
+}
+
+// Bit for bit: QCOMPARE on doubles would let the neighbours of a value pass.
+void NumberTextTest::parseLongDigitStrings() {
+    QFETCH(QByteArray, text);
+    QFETCH(double, value);
+    const double got = parse_number(std::string_view(text.constData(), size_t(text.size())));
+    QCOMPARE(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(value));
+}
+
+// The scanner fed in pieces reads what parse_number reads from the whole
+// text, bit for bit, wherever the text is cut.
+void NumberTextTest::scannerInPieces_data() {
+    QTest::addColumn<QByteArray>("text");
+    for (const char* t : {"",      " ",    "42",   "-1.5",         "+.25",  " 1 5", "\t-\n2 . 5 e - 1 x",
+                          "1e",    "1e+",  "1e-x", "3e7",          "0e999", "-0",   "0.000",
+                          "1.2.3", "2abc", "&",    "& h f F 0g",   "&H",    "&5",   "-&H5",
+                          "inf",   "\r5",  "1,5",  "00012.50e+02", "7e 1 2"}) {
+        const QByteArray tag = QByteArray(t).replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
+        QTest::newRow(tag.constData()) << QByteArray(t);
+    }
+    const QByteArray zeros(1000, '0');
+    QTest::newRow("blanks before a value") << QByteArray(3000, ' ') + "-3.5";
+    QTest::newRow("long digits, point, exponent") << "000" + QByteArray(900, '7') + "." + zeros + "3e-905";
+    QTest::newRow("halfway with a dropped digit") << "9007199254740993" + zeros + "1e-1001";
+    QTest::newRow("lead zeros after the point") << " 0 . " + zeros + "25 E 1 0 0 3";
+    QTest::newRow("long exponent") << "5e-" + zeros + "1";
+    QTest::newRow("long hex") << "&H" + zeros + QByteArray(300, 'a');
+}
+
+void NumberTextTest::scannerInPieces() {
+    QFETCH(QByteArray, text);
+    const std::string_view whole(text.constData(), size_t(text.size()));
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const std::uint64_t want = bits(parse_number(whole));
+    NumberScanner scanner;
+    for (size_t cut = 0; cut <= whole.size(); ++cut) {
+        scanner.reset();
+        scanner.feed(whole.substr(0, cut));
+        scanner.feed(whole.substr(cut));
+        QVERIFY2(bits(scanner.value()) == want, qPrintable(QStringLiteral("cut at %1").arg(cut)));
+    }
+    scanner.reset();
+    for (char c : whole) scanner.feed(std::string_view(&c, 1));
+    QCOMPARE(bits(scanner.value()), want);
+}
+
+// feed() tells when the number has ended; what follows changes nothing.
+void NumberTextTest::scannerStopsAtEnd() {
+    NumberScanner scanner;
+    QVERIFY(scanner.feed(" 1 2"));
+    QVERIFY(scanner.feed(" e"));
+    QVERIFY(!scanner.feed("+x"));
+    QVERIFY(!scanner.feed("999"));
+    QCOMPARE(scanner.value(), 12.0);
+    scanner.reset();
+    QVERIFY(!scanner.feed("&Hz"));
+    QCOMPARE(scanner.value(), 0.0);
+    QVERIFY(!scanner.feed("5"));
+    QCOMPARE(scanner.value(), 0.0);
+}
+
+// More digits than a line held in memory could have: a gigabyte of zeros after
+// the point, and an exponent beyond 10^9 that brings the digits back.
+void NumberTextTest::scannerGigabyteOfDigits() {
+    const std::string zeros(size_t(1) << 20, '0');
+    const long long count = 1100LL << 20;
+    NumberScanner scanner;
+    scanner.feed("0.");
+    for (long long fed = 0; fed < count; fed += qsizetype(zeros.size())) scanner.feed(zeros);
+    scanner.feed("25e" + std::to_string(count + 1));
+    QCOMPARE(std::bit_cast<std::uint64_t>(scanner.value()), std::bit_cast<std::uint64_t>(2.5));
 }
 
 void NumberTextTest::format_data() {

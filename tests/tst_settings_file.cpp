@@ -3,16 +3,20 @@
 // failing writes, read-only files and a killed writer.
 
 #include "nestplot/settings_file.h"
+#include "tests/run_tool.h"
 #include "toolkit/number_text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <signal.h>
@@ -26,12 +30,15 @@ using namespace tavolan::nest;
 
 namespace {
 
-// Records every value handed over, in order, as "main=255 font=21.75".
+// Records every value handed over, in order, as "main=255 font=21.75", and
+// the values themselves to the last bit.
 struct Recorder : SettingsSink {
     QString log;
+    QList<double> values;
     void add(const char* what, double v) {
         if (!log.isEmpty()) log += ' ';
         log += QLatin1String(what) + '=' + format_qnumber(v);
+        values.append(v);
     }
     void set_main_colour(Colour c) override { add("main", c); }
     void set_deriv_colour(Colour c) override { add("deriv", c); }
@@ -74,6 +81,17 @@ QStringList strays() {
     return names;
 }
 
+// The child that reads the settings file in a directory and prints what it
+// applied, started under an address-space limit.
+constexpr char kReadMode[] = "--read";
+
+int read_and_print(const char* dir) {
+    Recorder r;
+    const bool ok = ::chdir(dir) == 0 && loadcolortext(r);
+    std::puts(r.log.toLatin1().constData());
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 class SettingsFileTest : public QObject {
@@ -91,6 +109,9 @@ private slots:
     void readerNothingToRead();
     void readerLongLines();
     void readerHugeFile();
+    void readerInPieces_data();
+    void readerInPieces();
+    void readerHugeLineUnderAddressSpaceLimit();
     void writerWorkedExample();
     void settingsLineFormat();
     void writerFontSize_data();
@@ -270,6 +291,111 @@ void SettingsFileTest::readerHugeFile() {
     QVERIFY(loadcolortext(file(), r));
     QCOMPARE(r.log, QStringLiteral("back=3 main=42"));
     qInfo("read 100 MB in %lld ms", timer.elapsed());
+}
+
+// Files fed to the reader's scanner in pieces: every line is applied as the
+// whole line would be, wherever the cuts fall (in a key, between "=" and the
+// value, inside a number, between CR and LF).
+void SettingsFileTest::readerInPieces_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("worked example") << kWorkedExample;
+    QTest::newRow("several keys on one line")
+        << QByteArray("graphbackcolor= 12 equationfontsize= defffunctioncolor mainfunctioncolor=\n");
+    QTest::newRow("value after first equals") << QByteArray("x=7 mainfunctioncolor= 255\r\n");
+    QTest::newRow("no equals: the line is the value")
+        << QByteArray(" 3 4defffunctioncolor\r\n12defffunctioncolor x\n&hFdefffunctioncolor");
+    QTest::newRow("LF, CR LF and lone CR") << QByteArray(
+        "mainfunctioncolor= 1\rdefffunctioncolor= 2\r\n\r\ngraphbackcolor= 3\n equationfontsize= 9\r");
+    QTest::newRow("keys behind their own beginnings") << QByteArray(
+        "mainfunctioncolomainfunctioncolor= 3\ngraphbackcolorgraphbackcolor=equationfontsize=4");
+    QTest::newRow("broken keys") << QByteArray(
+        "mainfunction color= 5\ndefffunctioncolo r= 6\nequationfontsize 7");
+    QTest::newRow("number with blanks, point and exponent")
+        << QByteArray("equationfontsize= 0 0 1 2 . 5 0 e + 0 1\ngraphbackcolor=\t2.5e-1x");
+    QTest::newRow("hex") << QByteArray("mainfunctioncolor= & h 0 0 F f\ngraphbackcolor=&H");
+    QTest::newRow("binary and NUL") << bytes("\xff\0mainfunctioncolor=\0 255\n\0defffunctioncolor= 9\0\x80");
+    QTest::newRow("equals last") << QByteArray("graphbackcolor=\r");
+    const QByteArray zeros(2000, '0');
+    QTest::newRow("long blanks before a value")
+        << "mainfunctioncolor=" + QByteArray(5000, ' ') + "255\ngraphbackcolor= 1";
+    QTest::newRow("long digit string") << "equationfontsize= 0." + zeros + QByteArray(3000, '3') + "e2003\n";
+    QTest::newRow("key far behind its value") << "= 2" + QByteArray(3000, ' ') + "defffunctioncolor\n";
+    QTest::newRow("long exponent") << "graphbackcolor= 1e" + zeros + "3\r\n";
+    QTest::newRow("long line without a key, then a key")
+        << QByteArray(4000, 'x') + "=5\nmainfunctioncolor" + QByteArray(3000, '=') + "6";
+}
+
+void SettingsFileTest::readerInPieces() {
+    QFETCH(QByteArray, content);
+    const std::string_view text(content.constData(), size_t(content.size()));
+    Recorder whole;
+    for (size_t start = 0, i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\r' || text[i] == '\n') {
+            apply_settings_line(text.substr(start, i - start), whole);
+            start = i + 1;
+        }
+    }
+    const auto check = [&](const Recorder& r, const QString& how) {
+        return r.log == whole.log && r.values == whole.values
+                   ? QString()
+                   : how + ": " + r.log + " instead of " + whole.log;
+    };
+    // Pieces of every size up to past the longest key and its seam, then,
+    // for a short file, every choice of two cuts.
+    for (size_t size = 1; size <= 40; ++size) {
+        Recorder r;
+        SettingsReader reader(r);
+        for (size_t pos = 0; pos < text.size(); pos += size) reader.feed(text.substr(pos, size));
+        reader.finish();
+        const QString fault = check(r, QStringLiteral("pieces of %1").arg(size));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    if (text.size() > 200) return;
+    for (size_t a = 0; a <= text.size(); ++a) {
+        for (size_t b = a; b <= text.size(); ++b) {
+            Recorder r;
+            SettingsReader reader(r);
+            reader.feed(text.substr(0, a));
+            reader.feed(text.substr(a, b - a));
+            reader.feed(text.substr(b));
+            reader.finish();
+            const QString fault = check(r, QStringLiteral("cut at %1 and %2").arg(a).arg(b));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+}
+
+// A file far larger than the address space the reader may use: one line of
+// gigabytes (a hole) with a key at each end and its value at the far end,
+// then a line. The child is this executable, reading as nestplot reads.
+void SettingsFileTest::readerHugeLineUnderAddressSpaceLimit() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP(
+        "AddressSanitizer reserves terabytes of address space for its shadow memory: no address-space limit "
+        "can be set under it");
+#endif
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    if (prlimit.isEmpty()) QSKIP("prlimit (util-linux) is not installed");
+    // tmpfs reads a hole without filling the page cache with it: there the
+    // file can be larger than 4 GiB and still be read in about a second.
+    const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    QTemporaryDir huge(shm ? QStringLiteral("/dev/shm/tavolan-settings-XXXXXX")
+                           : QDir::tempPath() + QStringLiteral("/tavolan-settings-XXXXXX"));
+    QVERIFY(huge.isValid());
+    const qint64 hole = (shm ? 5 : 3) * (qint64(1) << 30);
+    {
+        QFile f(huge.filePath(QString::fromLatin1(kSettingsFileName)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("defffunctioncolor") > 0);
+        QVERIFY(f.resize(hole));
+        QVERIFY(f.seek(hole));
+        QVERIFY(f.write("graphbackcolor= 12\r\nmainfunctioncolor= 65280") > 0);
+    }
+    const testing::ToolRun run = testing::run_tool(
+        prlimit, {QStringLiteral("--as=%1").arg(qint64(1) << 30), "--",
+                  QCoreApplication::applicationFilePath(), QLatin1String(kReadMode), huge.path()});
+    QVERIFY2(run.code == 0, qPrintable(run.output));
+    QCOMPARE(run.output.trimmed(), QStringLiteral("deriv=12 back=12 main=65280"));
 }
 
 void SettingsFileTest::writerWorkedExample() {
@@ -547,5 +673,11 @@ void SettingsFileTest::writerRemovesDeadLeftovers() {
     QVERIFY(!QFile::exists(QStringLiteral(".nestcnfg.txt.7-7.tmp")));
 }
 
-QTEST_GUILESS_MAIN(SettingsFileTest)
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], kReadMode) == 0) return read_and_print(argv[2]);
+    QCoreApplication app(argc, argv);
+    SettingsFileTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_settings_file.moc"
