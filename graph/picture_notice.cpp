@@ -1,5 +1,7 @@
 #include "graph/picture_notice.h"
 
+#include "toolkit/screen_reader.h"
+
 #include <QApplication>
 #include <QEvent>
 
@@ -23,6 +25,7 @@ void PictureNotice::tell(const QString& text) {
     move(4, 4);
     raise();
     show();
+    announce(parentWidget(), text);  // heard whatever control has the focus
     // Watches the whole program only while it is shown.
     qApp->installEventFilter(this);
 }

@@ -2,7 +2,8 @@
 // A word over the surface after the picture was saved or copied. It is a
 // child widget, never drawn into the picture, and it goes at the next key
 // press, mouse press or pointer move in its window: no timer takes it away
-// while someone is still reading it.
+// while someone is still reading it. A screen reader hears it as the
+// window's notice.
 
 #include <QLabel>
 

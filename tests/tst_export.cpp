@@ -4,6 +4,7 @@
 #include "graph/picture_notice.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
+#include "toolkit/screen_reader.h"
 #include "toolkit/translations.h"
 
 #include <QClipboard>
@@ -221,6 +222,7 @@ void ExportTest::wordAfterCopyOrSave() {
     QCOMPARE(notice.isVisible(), !word.isEmpty());
     if (word.isEmpty()) return;
     QCOMPARE(notice.text(), word);
+    QCOMPARE(last_announcement(q.form), word);
     QVERIFY(q.surface().rect().contains(notice.geometry()));
     QVERIFY(same_pixels(q.surface().image(), before));
     if (action == QLatin1String("copy")) QVERIFY(same_pixels(QGuiApplication::clipboard()->image(), before));
