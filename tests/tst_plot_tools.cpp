@@ -562,7 +562,8 @@ void PlotToolsTest::gridStep() {
 }
 
 // The SVG rendered back at 400 x 400 lights the PNG's dots and lines within a
-// pixel, and nothing the PNG leaves dark.
+// pixel, and nothing the PNG leaves dark; the curves overlap in places, so
+// the colour on top is checked there too.
 void PlotToolsTest::svgMatchesPng_data() {
     QTest::addColumn<bool>("nest");
     QTest::addColumn<bool>("grid");
@@ -627,9 +628,14 @@ void PlotToolsTest::svgMatchesPng() {
     }
     QCOMPARE(unmatched_pixels(a, b, black), 0);
     QCOMPARE(unmatched_pixels(b, a, black), 0);
-    QByteArray doc = picture_svg(g);
+    // The dots are zero-length segments of a few paths, not an element each;
+    // quintplot's default picture (18171 dots) stays small.
+    const QByteArray doc = picture_svg(g);
     QVERIFY(doc.contains("<svg"));
-    QVERIFY(doc.count("<ellipse") + doc.count("<circle") > 1000);
+    QCOMPARE(doc.count("<ellipse") + doc.count("<circle"), 0);
+    QVERIFY2(doc.count("h0") > 100, doc.left(2000).constData());
+    QVERIFY2(doc.count("<path") < 20, doc.left(2000).constData());
+    if (!nest && !grid) QVERIFY2(doc.size() <= 510000, QByteArray::number(doc.size()).constData());
 }
 
 // The format follows the name's extension; the dialog's SVG filter adds it.
