@@ -5,6 +5,7 @@
 // round(r) device pixels. Each scale runs in a child process of its own under
 // QT_SCALE_FACTOR, as a user's desktop sets it.
 #include "graph/graph_extras.h"
+#include "graph/overlay.h"
 #include "nestplot/nestplot_app.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
@@ -381,6 +382,20 @@ void HiDpiTest::exportAtTheScreensResolution() {
         QCOMPARE(pixel_hash(saved), pixel_hash(q.surface().image()));
         q.graph().extras()->copy_picture();
         QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(n, n));
+
+        // The grid's lines as thick as the surface's, on the same device pixels.
+        GraphOverlay& overlay = *q.graph().overlay();
+        overlay.set_grid_shown(true);
+        const QImage grid = overlay.composed_image();
+        overlay.set_grid_shown(false);
+        const GridLayout g = overlay.grid();
+        const auto line =
+            std::find_if(g.xs.begin(), g.xs.end(), [](const GridLine& l) { return l.label == "0.2"; });
+        QVERIFY(line != g.xs.end());
+        const int t = std::max(1, int(std::lround(r)));
+        const int start = int(std::ceil((line->pixel + 0.5) * r - t / 2.0 - 0.5)), row = int(5 * r);
+        for (int x = start - 2; x < start + t + 2; ++x)
+            QCOMPARE(grid.pixel(x, row) != q.surface().image().pixel(x, row), x >= start && x < start + t);
     }
 }
 

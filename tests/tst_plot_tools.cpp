@@ -134,6 +134,8 @@ private slots:
     void tooltipAtDeepZoomReadsNonZero();
     void shiftTraceShowsNearestSample();
     void gridNumbersOnTheirPixels();
+    void gridNumbersInsideEdges_data();
+    void gridNumbersInsideEdges();
     void gridStep_data();
     void gridStep();
     void svgMatchesPng_data();
@@ -542,6 +544,46 @@ void PlotToolsTest::gridNumbersOnTheirPixels() {
     // On a light background the ink turns dark.
     QCOMPARE(overlay_ink(0xFFFFFF), QColor(0, 0, 0));
     QCOMPARE(overlay_ink(0x000000), QColor(255, 255, 255));
+}
+
+void PlotToolsTest::gridNumbersInsideEdges_data() {
+    QTest::addColumn<double>("origin_x");
+    QTest::addColumn<double>("origin_y");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("edge_label");
+    QTest::addColumn<bool>("shown");
+    // The line of 1.05 at column 390 (its number would end at 414), that of
+    // 0.25 at row 3 (its number would start above the surface).
+    QTest::newRow("moved in at the right") << -450.5 << 202.5 << 4.0 << "1.05" << true;
+    QTest::newRow("moved in at the top") << -450.5 << 202.5 << 4.0 << "0.25" << true;
+    // The line of 0.015 at column 398: moved in, it would cover "0.01" (the
+    // rows show y about 10).
+    QTest::newRow("left out beside its neighbour") << 277.5 << 80200.0 << 40.0 << "0.015" << false;
+}
+
+// A number that would run past an edge ends at the edge, or is left out when
+// it would then cover its neighbour; none is cut.
+void PlotToolsTest::gridNumbersInsideEdges() {
+    QFETCH(double, origin_x);
+    QFETCH(double, origin_y);
+    QFETCH(double, zoom);
+    QFETCH(QString, edge_label);
+    QFETCH(bool, shown);
+    const PlotMapping m{origin_x, origin_y, zoom, 400, 400};
+    const GridLayout g = grid_layout(m);
+    const QFontMetrics fm(overlay_label_font());
+    const auto labels = grid_label_rects(g, m, fm);
+    bool found = false;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const auto& [text, rect] = labels[i];
+        QVERIFY2(QRect(0, 0, 400, 400).contains(rect), qPrintable(text));
+        QCOMPARE(rect.width(), fm.horizontalAdvance(text) + 2);
+        for (size_t j = 0; j < i; ++j) QVERIFY2(!labels[j].second.intersects(rect), qPrintable(text));
+        if (text != edge_label) continue;
+        found = true;
+        QVERIFY(rect.right() == 399 || rect.top() == 0);
+    }
+    QCOMPARE(found, shown);
 }
 
 void PlotToolsTest::gridStep_data() {

@@ -184,6 +184,26 @@ void Surface::line_clipped(float fx1, float fy1, float fx2, float fy2, Colour c)
     bresenham(ax, ay, bx, by, to_qrgb(c));
 }
 
+void Surface::device_dot(double x, double y, QRgb rgb) {
+    const int reach = stamps_->reach();
+    // NaN and far positions fail the test.
+    if (!(x > -reach - 2 && y > -reach - 2 && x < width_ + reach + 2 && y < height_ + reach + 2)) return;
+    const DotStamps::Place p = DotStamps::place(x, y);
+    const DotStamps::Shape shape = stamps_->shape(p.phase_x, p.phase_y);
+    if (p.x >= reach && p.y >= reach && p.x + reach < width_ && p.y + reach < height_) {
+        uchar* centre = bits_ + qsizetype(p.y) * stride_;
+        for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r) {
+            QRgb* row = reinterpret_cast<QRgb*>(centre + qsizetype(r->dy) * stride_) + p.x;
+            for (int i = r->x0; i < r->x1; ++i) row[i] = rgb;
+        }
+        touch_inside(p.x - reach, p.y - reach, p.x + reach, p.y + reach);
+    } else {
+        for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r)
+            for (int i = r->x0; i < r->x1; ++i) put(p.x + i, p.y + r->dy, rgb);
+        touch(p.x - reach, p.y - reach, p.x + reach, p.y + reach);
+    }
+}
+
 void Surface::line_of_pixels(float x1, float y1, float x2, float y2, Colour c) {
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
     const double r = ratio_;
@@ -197,7 +217,12 @@ void Surface::device_line(double ax, double ay, double bx, double by, QRgb rgb) 
     // the end points, so a line between two pixels covers both as at ratio 1.
     const int t = stamps_->thickness();
     const double half = t / 2.0;
-    if (!clip(ax, ay, bx, by, -t - 1.0, -t - 1.0, width_ + t + 1.0, height_ + t + 1.0)) return;
+    // Ends far away (1e30) are brought to the image's edge first; nearer
+    // ones, all that a plot pass gives, are walked as they are.
+    const double far = 4.0 * (width_ + height_);
+    if (!(std::abs(ax) < far && std::abs(ay) < far && std::abs(bx) < far && std::abs(by) < far) &&
+        !clip(ax, ay, bx, by, -t - 1.0, -t - 1.0, width_ + t + 1.0, height_ + t + 1.0))
+        return;
     const auto sweep = [&](double a0, double c0, double a1, double c1, int along, auto&& plot) {
         if (a0 > a1) {
             std::swap(a0, a1);

@@ -175,26 +175,9 @@ private:
     void circle_at_edge(float x, float y, Colour c);
     void line_clipped(float x1, float y1, float x2, float y2, Colour c);
     // The finer ratio's dot around a device point, and its line between two
-    // device points, round(ratio) device pixels thick.
-    void device_dot(double x, double y, QRgb rgb) {
-        const int reach = stamps_->reach();
-        // NaN and far positions fail the test.
-        if (!(x > -reach - 2 && y > -reach - 2 && x < width_ + reach + 2 && y < height_ + reach + 2)) return;
-        const DotStamps::Place p = DotStamps::place(x, y);
-        const DotStamps::Shape shape = stamps_->shape(p.phase_x, p.phase_y);
-        if (p.x >= reach && p.y >= reach && p.x + reach < width_ && p.y + reach < height_) {
-            uchar* centre = bits_ + qsizetype(p.y) * stride_;
-            for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r) {
-                QRgb* row = reinterpret_cast<QRgb*>(centre + qsizetype(r->dy) * stride_) + p.x;
-                for (int i = r->x0; i < r->x1; ++i) row[i] = rgb;
-            }
-            touch_inside(p.x - reach, p.y - reach, p.x + reach, p.y + reach);
-        } else {
-            for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r)
-                for (int i = r->x0; i < r->x1; ++i) put(p.x + i, p.y + r->dy, rgb);
-            touch(p.x - reach, p.y - reach, p.x + reach, p.y + reach);
-        }
-    }
+    // device points, round(ratio) device pixels thick. Out of line, so that
+    // the ratio-1 path stays as small as it was.
+    void device_dot(double x, double y, QRgb rgb);
     void device_line(double ax, double ay, double bx, double by, QRgb rgb);
     void line_of_pixels(float x1, float y1, float x2, float y2, Colour c);
     // From a to b, both ends included.
