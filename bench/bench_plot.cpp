@@ -1,6 +1,7 @@
 // The plot pass alone: 20000 dots (and in nestplot about 20000 joining lines)
 // into the drawing surface, beside the same pixels written straight into the
-// scan lines and beside QPainter drawing every dot as an ellipse.
+// scan lines and beside QPainter drawing every dot as an ellipse; and the same
+// on a screen of ratio 2, into 800 x 800 device pixels.
 
 #include "bench/bench_samples.h"
 #include "bench/bench_table.h"
@@ -33,10 +34,16 @@ const Data& data() {
     return d;
 }
 
-QImage black_image() {
-    QImage img(400, 400, QImage::Format_RGB32);
+QImage black_image(int size = 400) {
+    QImage img(size, size, QImage::Format_RGB32);
     img.fill(to_qrgb(0));
     return img;
+}
+
+constexpr qreal kFine = 2;
+const DotStamps& fine_stamps() {
+    static const DotStamps s(kFine);
+    return s;
 }
 
 void quint_on_surface(Surface& s) {
@@ -59,10 +66,34 @@ void nest_floor(QImage& img) {
     bench::nest_direct(direct, d.nest, d.nest_view, 400, 400, to_qrgb(kMain), to_qrgb(kDeriv), true);
 }
 
+void quint_floor_fine(QImage& img) {
+    bench::DirectImage direct(img);
+    const Data& d = data();
+    bench::quint_direct_fine(direct, fine_stamps(), d.quint, d.quint_view, 400, 400, to_qrgb(kMain),
+                             to_qrgb(kDeriv));
+}
+void nest_floor_fine(QImage& img) {
+    bench::DirectImage direct(img);
+    const Data& d = data();
+    bench::nest_direct_fine(direct, fine_stamps(), d.nest, d.nest_view, 400, 400, to_qrgb(kMain),
+                            to_qrgb(kDeriv), true);
+}
+
 Surface& surface() {
     static Surface* s = [] {
         auto* w = new Surface(nullptr);
         w->resize(400, 400);
+        w->set_back_colour(0);
+        return w;
+    }();
+    return *s;
+}
+// The surface as on a screen of ratio 2.
+Surface& fine_surface() {
+    static Surface* s = [] {
+        auto* w = new Surface(nullptr);
+        w->resize(400, 400);
+        w->set_fixed_pixel_ratio(kFine);
         w->set_back_colour(0);
         return w;
     }();
@@ -128,6 +159,42 @@ void BM_nest_plot_qpainter_lines(benchmark::State& state) {
 }
 BENCHMARK(BM_nest_plot_qpainter_lines)->Unit(benchmark::kMicrosecond);
 
+void BM_quint_plot_pass_fine(benchmark::State& state) {
+    Surface& s = fine_surface();
+    for (auto _ : state) {
+        quint_on_surface(s);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_quint_plot_pass_fine)->Unit(benchmark::kMicrosecond);
+
+void BM_quint_plot_floor_fine(benchmark::State& state) {
+    QImage img = black_image(800);
+    for (auto _ : state) {
+        quint_floor_fine(img);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_quint_plot_floor_fine)->Unit(benchmark::kMicrosecond);
+
+void BM_nest_plot_pass_lines_fine(benchmark::State& state) {
+    Surface& s = fine_surface();
+    for (auto _ : state) {
+        nest_on_surface(s);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_nest_plot_pass_lines_fine)->Unit(benchmark::kMicrosecond);
+
+void BM_nest_plot_floor_lines_fine(benchmark::State& state) {
+    QImage img = black_image(800);
+    for (auto _ : state) {
+        nest_floor_fine(img);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_nest_plot_floor_lines_fine)->Unit(benchmark::kMicrosecond);
+
 // A floor only means something when it draws what the product draws.
 bool floors_draw_the_same_pixels() {
     bool same = true;
@@ -144,6 +211,19 @@ bool floors_draw_the_same_pixels() {
     };
     check("quintplot", quint_on_surface, quint_floor);
     check("nestplot", nest_on_surface, nest_floor);
+    const auto check_fine = [&](const char* what, void (*product)(Surface&), void (*floor)(QImage&)) {
+        Surface& s = fine_surface();
+        s.clear();
+        product(s);
+        QImage img = black_image(800);
+        floor(img);
+        if (s.image().size() != img.size() || s.image().convertToFormat(QImage::Format_RGB32) != img) {
+            std::fprintf(stderr, "%s at ratio 2: the floor draws other pixels than the plot pass\n", what);
+            same = false;
+        }
+    };
+    check_fine("quintplot", quint_on_surface, quint_floor_fine);
+    check_fine("nestplot", nest_on_surface, nest_floor_fine);
 
     // The surface draws nestplot's whole-pixel dots and lines on a path of
     // their own; it must light what the general one lights, also for lines
@@ -195,5 +275,10 @@ int main(int argc, char** argv) {
                              "BM_nest_plot_floor_lines", 1.5),
             bench::reference_row("plot pass nestplot vs QPainter drawEllipse", "BM_nest_plot_pass_lines",
                                  "BM_nest_plot_qpainter_lines", 0.1),
+            bench::ratio_row("plot pass quintplot at ratio 2, 20000 dots", "BM_quint_plot_pass_fine",
+                             "BM_quint_plot_floor_fine", 1.5),
+            // Its floor comes out slower than the surface's own lines: shown only.
+            bench::info_row("plot pass nestplot at ratio 2, dots + lines", "BM_nest_plot_pass_lines_fine",
+                            "BM_nest_plot_floor_lines_fine"),
         });
 }

@@ -27,6 +27,7 @@ using namespace tavolan;
 namespace {
 
 quint::Form1* form = nullptr;
+quint::Form1* fine_form = nullptr;  // its surface as on a screen of ratio 2
 
 void BM_quintplot_go(benchmark::State& state) {
     for (auto _ : state) {
@@ -35,6 +36,14 @@ void BM_quintplot_go(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_quintplot_go)->Unit(benchmark::kMicrosecond);
+
+void BM_quintplot_go_fine(benchmark::State& state) {
+    for (auto _ : state) {
+        fine_form->go_btn_click();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_quintplot_go_fine)->Unit(benchmark::kMicrosecond);
 
 // The fastest computation of the sampling pass's bits: x accumulated step by
 // step, and of the sums from the highest power down only the terms whose
@@ -197,9 +206,17 @@ int main(int argc, char** argv) {
     app.set_warning_sink([](const QString&) {});
     form = &app.start();
     if (!floor_matches()) return 1;
+    quint::QuintplotApp fine_app;
+    fine_app.set_end_action([] {});
+    fine_app.set_warning_sink([](const QString&) {});
+    fine_form = &fine_app.start();
+    fine_form->graph->Picture1->set_fixed_pixel_ratio(2);
+    fine_form->go_btn_click();
     return bench::run_benchmarks(
         argc, argv,
         {bench::ratio_row("quintplot Go, 10000 samples", "BM_quintplot_go", "BM_quintplot_go_floor", 1.2),
+         bench::ratio_row("quintplot Go at ratio 2 vs Go at ratio 1", "BM_quintplot_go_fine",
+                          "BM_quintplot_go", 2.0),
          bench::ratio_row("quintplot wheel zoom, 10000 samples", "BM_quintplot_wheel_zoom",
                           "BM_quintplot_go_floor", 1.2),
          bench::ratio_row("grid overlay, lines and numbers", "BM_overlay_grid", "BM_overlay_grid_floor",

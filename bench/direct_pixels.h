@@ -1,18 +1,22 @@
 #pragma once
 // Floors of the plot pass: the same rules and the same pixels as the product's
 // plot pass, written straight into the image's scan lines with nothing else
-// around them (no dirty rectangle, no clipping, no widget). Also a QPainter
+// around them (no dirty rectangle, no clipping, no widget), at ratio 1 and,
+// with the surface's own shapes, at a finer one. Also a QPainter
 // sink, to show what drawing each dot as an ellipse would cost.
 
 #include "graph/sample_store.h"
 #include "graph/viewport.h"
 #include "toolkit/colour.h"
+#include "toolkit/dot_stamp.h"
 
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace tavolan::bench {
 
@@ -60,6 +64,47 @@ public:
         }
     }
 
+    // The finer ratio's dot around a device point, from the surface's shapes.
+    void stamp(const DotStamps& s, double x, double y, QRgb c) {
+        const DotStamps::Place p = DotStamps::place(x, y);
+        const DotStamps::Shape shape = s.shape(p.phase_x, p.phase_y);
+        const int reach = s.reach();
+        if (p.x >= reach && p.y >= reach && p.x + reach < w_ && p.y + reach < h_) {
+            uchar* centre = bits_ + qsizetype(p.y) * stride_;
+            for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r) {
+                QRgb* row = reinterpret_cast<QRgb*>(centre + qsizetype(r->dy) * stride_) + p.x;
+                for (int i = r->x0; i < r->x1; ++i) row[i] = c;
+            }
+        } else {
+            for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r)
+                for (int i = r->x0; i < r->x1; ++i) put(p.x + i, p.y + r->dy, c);
+        }
+    }
+    // The finer ratio's line between two device points: t pixels across in
+    // every column (row when steep), squared off half of t beyond the ends.
+    void thick_line(double ax, double ay, double bx, double by, int t, QRgb c) {
+        const double half = t / 2.0;
+        auto sweep = [&](double a0, double c0, double a1, double c1, int along, auto&& plot) {
+            if (a0 > a1) {
+                std::swap(a0, a1);
+                std::swap(c0, c1);
+            }
+            const double slope = a1 > a0 ? (c1 - c0) / (a1 - a0) : 0;
+            const int first = std::max(0, ceil_to_int(a0 - half - 0.5));
+            const int last = std::min(along - 1, ceil_to_int(a1 + half - 0.5) - 1);
+            for (int i = first; i <= last; ++i)
+                plot(i, ceil_to_int(c0 + (std::clamp(i + 0.5, a0, a1) - a0) * slope - half - 0.5));
+        };
+        if (std::abs(bx - ax) >= std::abs(by - ay))
+            sweep(ax, ay, bx, by, w_, [&](int x, int y) {
+                for (int k = 0; k < t; ++k) put(x, y + k, c);
+            });
+        else
+            sweep(ay, ax, by, bx, h_, [&](int y, int x) {
+                for (int k = 0; k < t; ++k) put(x + k, y, c);
+            });
+    }
+
 private:
     uchar* bits_;
     qsizetype stride_;
@@ -104,6 +149,50 @@ inline void quint_direct(DirectImage& img, const SampleStore& s, const Viewport&
     for (int i = 1; i <= s.sample_count; ++i) {
         dot(s.sample_x[i], s.sample_y[i], main);
         dot(s.sample_x[i], s.sample_dy[i], deriv);
+    }
+}
+
+// The same passes at a finer ratio, into an image of that many device pixels
+// per pixel: quintplot's dots on their own point, nestplot's on their pixel's
+// centre, lines between pixel centres.
+inline void quint_direct_fine(DirectImage& img, const DotStamps& stamps, const SampleStore& s,
+                              const Viewport& v, double w, double h, QRgb main, QRgb deriv) {
+    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
+    auto dot = [&](double x, double y, QRgb c) {
+        const double px = (v.origin_x + x * sx) + 0.5;
+        const double py = (v.origin_y + y * sy) + 0.5;
+        if (x == 0 || y == 0) return;
+        if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) return;
+        img.stamp(stamps, double(float(px)) * r, double(float(py)) * r, c);
+    };
+    for (int i = 1; i <= s.sample_count; ++i) {
+        dot(s.sample_x[i], s.sample_y[i], main);
+        dot(s.sample_x[i], s.sample_dy[i], deriv);
+    }
+}
+
+inline void nest_direct_fine(DirectImage& img, const DotStamps& stamps, const SampleStore& s,
+                             const Viewport& v, double w, double h, QRgb main, QRgb deriv, bool join) {
+    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
+    int last_x[2] = {0, 0}, last_y[2] = {0, 0};
+    auto dot = [&](int c, double x, double y, QRgb rgb) {
+        const double px = (v.origin_x + x * sx) + 0.5;
+        const double py = (v.origin_y + y * sy) + 0.5;
+        if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) {
+            last_x[c] = last_y[c] = 0;
+            return;
+        }
+        const int qx = int(std::floor(px + 0.5)), qy = int(std::floor(py + 0.5));
+        img.stamp(stamps, (qx + 0.5) * r, (qy + 0.5) * r, rgb);
+        if (join && last_x[c] != 0 && last_y[c] != 0 && x * y != 0)
+            img.thick_line((qx + 0.5) * r, (qy + 0.5) * r, (last_x[c] + 0.5) * r, (last_y[c] + 0.5) * r,
+                           stamps.thickness(), rgb);
+        last_x[c] = qx;
+        last_y[c] = qy;
+    };
+    for (int i = 1; i <= s.sample_count; ++i) {
+        dot(1, s.sample_x[i], s.sample_y[i], main);
+        dot(0, s.sample_x[i], s.sample_dy[i], deriv);
     }
 }
 

@@ -69,7 +69,12 @@ bool write_bytes(const QByteArray& bytes, const QString& path) {
     return file.commit();
 }
 
-bool write_png(const QImage& image, const QString& path) {
+bool write_png(QImage image, const QString& path) {
+    // The physical size says how dense the pixels are: 96 per inch at ratio 1,
+    // twice as many from a screen of ratio 2.
+    const int per_metre = int(std::lround(96 * image.devicePixelRatio() / 0.0254));
+    image.setDotsPerMeterX(per_metre);
+    image.setDotsPerMeterY(per_metre);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -3,9 +3,6 @@
 // plot passes, and the formula they plot. The main window implements it; the
 // view and its extras call it, never a callback that may be unset.
 
-#include "graph/plot_sink.h"
-#include "graph/viewport.h"
-
 #include <QString>
 
 namespace tavolan {
@@ -18,9 +15,6 @@ public:
     virtual void calc_bystep() = 0;
     // The plot pass over the stored samples, into the surface.
     virtual void pixel_func() = 0;
-    // The same plot pass into another sink with the given mapping (the vector
-    // export draws the picture shown that way).
-    virtual void pixel_func_into(PlotSink& sink, const Viewport& view) = 0;
     // The formula the passes plot, in the host's own form, for the surface's
     // description and the picture's name; empty when none is known.
     virtual QString plotted_formula() const = 0;

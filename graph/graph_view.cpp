@@ -1,9 +1,9 @@
 #include "graph/graph_view.h"
 
-#include "graph/frame.h"
 #include "graph/graph_extras.h"
 #include "graph/graph_trace.h"
 #include "graph/overlay.h"
+#include "graph/picture_drawing.h"
 #include "graph/trace.h"
 #include "graph/zoom_at_pointer.h"
 #include "toolkit/fonts.h"
@@ -90,7 +90,7 @@ void GraphView::picture1_mousedown(int /*button*/, int /*shift*/, float xx, floa
 void GraphView::init_persepective() {
     const double w = W(), h = H();
     Picture1->clear();
-    draw_frame(*Picture1, view.origin_x, view.origin_y, w, h);
+    Picture1->draw(std::make_shared<FrameDrawing>(view.origin_x, view.origin_y, w, h));
     view.compute_centre(w, h);
     centralx_txt->write(format_readout4(view.centre_x));
     centraly_txt->write(format_readout4(view.centre_y));

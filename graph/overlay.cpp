@@ -2,11 +2,13 @@
 
 #include "graph/graph_extras.h"
 #include "graph/graph_view.h"
+#include "toolkit/dot_stamp.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QShortcut>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavolan {
@@ -16,6 +18,17 @@ namespace {
 double luminance(Colour c) {
     const QColor q = to_qcolor(c);
     return 0.299 * q.red() + 0.587 * q.green() + 0.114 * q.blue();
+}
+
+// On a finer screen the overlay's lines are whole device pixels as the
+// surface's are: `thickness` device pixels centred on the pixel position c,
+// as a start and a width in pixels.
+std::pair<double, double> device_band(double c, qreal r, int thickness) {
+    const int start = ceil_to_int(c * r - thickness / 2.0 - 0.5);
+    return {start / r, thickness / r};
+}
+double device_round(double v, qreal r) {
+    return std::round(v * r) / r;
 }
 
 }  // namespace
@@ -107,8 +120,21 @@ void GraphOverlay::paint_grid(QPainter& painter, const PlotMapping& m) const {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(line, 0));
     const int w = int(m.w), h = int(m.h);
-    for (const GridLine& l : g.xs) painter.drawLine(QPointF(l.pixel + 0.5, 0), QPointF(l.pixel + 0.5, h));
-    for (const GridLine& l : g.ys) painter.drawLine(QPointF(0, l.pixel + 0.5), QPointF(w, l.pixel + 0.5));
+    const qreal r = painter.device()->devicePixelRatioF();
+    if (r == 1) {
+        for (const GridLine& l : g.xs) painter.drawLine(QPointF(l.pixel + 0.5, 0), QPointF(l.pixel + 0.5, h));
+        for (const GridLine& l : g.ys) painter.drawLine(QPointF(0, l.pixel + 0.5), QPointF(w, l.pixel + 0.5));
+    } else {
+        const int t = device_thickness(r);
+        for (const GridLine& l : g.xs) {
+            const auto [x, width] = device_band(l.pixel + 0.5, r, t);
+            painter.fillRect(QRectF(x, 0, width, h), line);
+        }
+        for (const GridLine& l : g.ys) {
+            const auto [y, height] = device_band(l.pixel + 0.5, r, t);
+            painter.fillRect(QRectF(0, y, w, height), line);
+        }
+    }
 
     painter.setFont(overlay_label_font());
     const QFontMetrics fm(painter.font());
@@ -124,6 +150,16 @@ std::vector<std::pair<QString, QRect>> grid_label_rects(const GridLayout& g, con
     std::vector<std::pair<QString, QRect>> out;
     const int w = int(m.w), h = int(m.h);
     const int th = fm.height();
+    // A number that would run past an edge is moved in until it ends there,
+    // and left out when it would then cover its neighbour: cut, "1.05" would
+    // read "1.0" beside its line.
+    auto place = [&](const QString& label, QRect rect, size_t group_start) {
+        const QRect inside(std::clamp(rect.x(), 0, std::max(0, w - rect.width())),
+                           std::clamp(rect.y(), 0, std::max(0, h - rect.height())), rect.width(),
+                           rect.height());
+        if (inside != rect && out.size() > group_start && out.back().second.intersects(inside)) return;
+        out.push_back({label, inside});
+    };
     // Under the x axis (above it at the bottom edge); right of the y axis
     // (left of it at the right edge). 0 is written once, at the origin's corner.
     const bool below = g.label_row + 2 + th <= h;
@@ -131,13 +167,14 @@ std::vector<std::pair<QString, QRect>> grid_label_rects(const GridLayout& g, con
         if (l.value == 0) continue;
         const int tw = fm.horizontalAdvance(l.label) + 2;
         const int top = below ? g.label_row + 2 : g.label_row - 1 - th;
-        out.push_back({l.label, QRect(l.pixel + 2, top, tw, th)});
+        place(l.label, QRect(l.pixel + 2, top, tw, th), 0);
     }
+    const size_t ys_start = out.size();
     for (const GridLine& l : g.ys) {
         const int tw = fm.horizontalAdvance(l.label) + 2;
         const bool right = g.label_col + 3 + tw <= w;
         const int left = right ? g.label_col + 3 : g.label_col - 2 - tw;
-        out.push_back({l.label, QRect(left, l.pixel - th - 1, tw, th)});
+        place(l.label, QRect(left, l.pixel - th - 1, tw, th), ys_start);
     }
     return out;
 }
@@ -146,10 +183,30 @@ void GraphOverlay::paint_markers(QPainter& painter, const PlotMapping& m) const 
     (void)m;
     const Colour back = graph_.Picture1->back_colour();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    const qreal r = painter.device()->devicePixelRatioF();
     for (TraceCurve c : {TraceCurve::main, TraceCurve::derivative}) {
         const std::optional<QPoint> p = marker_pixel(c);
         if (!p) continue;
         const double cx = p->x() + 0.5, cy = p->y() + 0.5;
+        if (r != 1) {
+            // The same arms in whole device pixels: the ink round(r) thick,
+            // its halo three times that.
+            const int t = device_thickness(r);
+            for (const auto& [colour, thickness] :
+                 {std::pair{overlay_halo(back), 3 * t}, std::pair{overlay_ink(back), t}}) {
+                const auto [y, height] = device_band(cy, r, thickness);
+                const auto [x, width] = device_band(cx, r, thickness);
+                for (const double sign : {-1.0, 1.0}) {
+                    const double near = device_round(cx + sign * 2, r), far = device_round(cx + sign * 7, r);
+                    painter.fillRect(QRectF(std::min(near, far), y, std::abs(far - near), height), colour);
+                    const double near_y = device_round(cy + sign * 2, r),
+                                 far_y = device_round(cy + sign * 7, r);
+                    painter.fillRect(QRectF(x, std::min(near_y, far_y), width, std::abs(far_y - near_y)),
+                                     colour);
+                }
+            }
+            continue;
+        }
         // A cross with a gap that leaves the dot itself visible, each arm
         // edged in the halo colour so it reads on any background and curve.
         for (const auto& [pen, width] :

@@ -2,6 +2,7 @@
 
 #include "graph/key_help.h"
 #include "graph/overlay.h"
+#include "graph/picture_drawing.h"
 #include "nestplot/accessibility.h"
 #include "nestplot/catalogue.h"
 #include "nestplot/nestplot_app.h"
@@ -113,13 +114,6 @@ void Form1::calc_bystep() {
     pixel_func();
 }
 
-void Form1::pixel_func_into(PlotSink& sink, const Viewport& view) {
-    PenMarkers markers;
-    plot_rounded_joined_dots(sink, markers, graph->samples, view, graph->W(), graph->H(),
-                             colour_from_value(mainfunctioncurve_color),
-                             colour_from_value(defffunctioncurve_color), linechk->isChecked());
-}
-
 QString Form1::plotted_formula() const {
     // The equation window shows the function the panel holds, which is the one
     // a plot samples; it is not loaded just to describe the picture.
@@ -128,12 +122,11 @@ QString Form1::plotted_formula() const {
 }
 
 void Form1::pixel_func() {
-    // A copy of the view, which the drawing cannot reach: its fields are then
-    // read once for the pass, not again after every pixel written.
-    const Viewport view = graph->view;
-    plot_rounded_joined_dots(*graph->Picture1, pen_, graph->samples, view, graph->W(), graph->H(),
-                             colour_from_value(mainfunctioncurve_color),
-                             colour_from_value(defffunctioncurve_color), linechk->isChecked());
+    auto pass = std::make_shared<RoundedJoinedDrawing>(
+        graph->samples, graph->view, graph->W(), graph->H(), colour_from_value(mainfunctioncurve_color),
+        colour_from_value(defffunctioncurve_color), linechk->isChecked());
+    graph->Picture1->draw(pass);
+    pen_ = pass->pen_markers();
 }
 
 void Form1::callequfixbtn_click() {

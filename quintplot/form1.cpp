@@ -1,7 +1,7 @@
 #include "quintplot/form1.h"
 
 #include "graph/key_help.h"
-#include "graph/plot_rules.h"
+#include "graph/picture_drawing.h"
 #include "quintplot/accessibility.h"
 #include "quintplot/quintplot_app.h"
 #include "toolkit/fonts.h"
@@ -130,11 +130,6 @@ void Form1::calc_bystep() {
     pixel_func();
 }
 
-void Form1::pixel_func_into(PlotSink& sink, const Viewport& view) {
-    plot_exact_dots(sink, graph->samples, view, graph->W(), graph->H(),
-                    colour_from_value(functioncurve_color), colour_from_value(defffunctioncurve_color));
-}
-
 QString Form1::plotted_formula() const {
     // The coefficients as last checked are the ones every plot samples; the
     // formula box may hold typed text. " y   =-2(x^ 1)+ 0" reads better as
@@ -143,11 +138,9 @@ QString Form1::plotted_formula() const {
 }
 
 void Form1::pixel_func() {
-    // A copy of the view, which the drawing cannot reach: its fields are then
-    // read once for the pass, not again after every pixel written.
-    const Viewport view = graph->view;
-    plot_exact_dots(*graph->Picture1, graph->samples, view, graph->W(), graph->H(),
-                    colour_from_value(functioncurve_color), colour_from_value(defffunctioncurve_color));
+    graph->Picture1->draw(std::make_shared<ExactDotsDrawing>(
+        graph->samples, graph->view, graph->W(), graph->H(), colour_from_value(functioncurve_color),
+        colour_from_value(defffunctioncurve_color)));
 }
 
 void Form1::exit_btn_click() {

@@ -25,7 +25,6 @@ public:
     void go_btn_click();
     void calc_bystep() override;
     void pixel_func() override;
-    void pixel_func_into(PlotSink& sink, const Viewport& view) override;
     QString plotted_formula() const override;
     void exit_btn_click();
     void color_btn_click();

@@ -1,7 +1,9 @@
 // The picture saved and copied: the proposed file name, the written pixels,
-// failures told without losing anything, and the clipboard's own copy.
+// failures told without losing anything, the clipboard's own copy, and both
+// formats following what the surface shows.
 #include "graph/graph_extras.h"
 #include "graph/picture_notice.h"
+#include "nestplot/nestplot_app.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
 #include "toolkit/screen_reader.h"
@@ -42,6 +44,32 @@ struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
     void save_keys() { QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier); }
 };
 
+colortune_form* tuner_of(quint::QuintplotApp& app) {
+    return app.tuner.peek();
+}
+colortune_form* tuner_of(nest::NestplotApp& app) {
+    return app.tuner ? app.tuner->peek() : nullptr;
+}
+
+QByteArray file_bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The colour tuner opened from the main window and a background applied.
+template <class Fixture>
+bool apply_background(Fixture& p, int b, int g, int r) {
+    QTest::mouseClick(p.form->color_btn, Qt::LeftButton);
+    colortune_form* tuner = tuner_of(*p.app);
+    if (!tuner) return false;
+    tuner->blue_hbar->setValue(b);
+    tuner->green_hbar->setValue(g);
+    tuner->red_hbar->setValue(r);
+    tuner->List1->write_index(2);  // the background
+    QTest::mouseClick(tuner->go_btn, Qt::LeftButton);
+    return true;
+}
+
 }  // namespace
 
 class ExportTest : public QObject {
@@ -56,6 +84,8 @@ private slots:
     void copyPutsImageOnClipboard();
     void wordAfterCopyOrSave_data();
     void wordAfterCopyOrSave();
+    void exportFollowsTheSurface_data();
+    void exportFollowsTheSurface();
 };
 
 void ExportTest::initTestCase() {
@@ -239,6 +269,61 @@ void ExportTest::wordAfterCopyOrSave() {
     }
     QVERIFY(!notice.isVisible());
     QCOMPARE(q.extras().description(), description);
+}
+
+void ExportTest::exportFollowsTheSurface_data() {
+    QTest::addColumn<bool>("nest");
+    QTest::newRow("quintplot: empty after the background") << false;
+    QTest::newRow("nestplot: the dots again, without the frame") << true;
+}
+
+// After the tuner applies a background, quintplot's surface is empty and
+// nestplot's holds the stored dots drawn again without a frame: the PNG, the
+// copy and the SVG show that, not the picture before it.
+void ExportTest::exportFollowsTheSurface() {
+    QFETCH(bool, nest);
+    std::unique_ptr<testing::ProgramFixture<quint::QuintplotApp>> q;
+    std::unique_ptr<testing::ProgramFixture<nest::NestplotApp>> n;
+    if (nest)
+        n = std::make_unique<testing::ProgramFixture<nest::NestplotApp>>();
+    else
+        q = std::make_unique<testing::ProgramFixture<quint::QuintplotApp>>();
+    QVERIFY2(nest ? n->ok() : q->ok(), nest ? n->error() : q->error());
+    GraphView& graph = nest ? n->graph() : q->graph();
+    const QDir dir(nest ? n->dir.path() : q->dir.path());
+    QString chosen;
+    graph.extras()->set_save_dialog([&](QWidget*, const QString&) { return chosen; });
+    auto save = [&](const QString& name) {
+        chosen = dir.filePath(name);
+        return graph.extras()->save_picture();
+    };
+    nest ? n->go() : q->go();
+    QVERIFY(save(QStringLiteral("before.svg")));
+    const QByteArray frame_style = ".c0{stroke:#c0c0c0}";  // the frame is drawn first
+    QVERIFY(file_bytes(dir.filePath(QStringLiteral("before.svg"))).contains(frame_style));
+
+    QVERIFY(nest ? apply_background(*n, 0x20, 0x30, 0x40) : apply_background(*q, 0x20, 0x30, 0x40));
+    const QImage shown = graph.Picture1->image().copy();
+    const QRgb back = qRgb(0x40, 0x30, 0x20);
+    int lit = 0, frame = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y);
+            lit += p != back;
+            frame += (p & 0xFFFFFF) == 0xC0C0C0;
+        }
+    QCOMPARE(frame, 0);
+    QCOMPARE(lit > 0, nest);
+
+    QVERIFY(save(QStringLiteral("after.png")));
+    QVERIFY(same_pixels(QImage(dir.filePath(QStringLiteral("after.png"))), shown));
+    graph.extras()->copy_picture();
+    QVERIFY(same_pixels(QGuiApplication::clipboard()->image(), shown));
+    QVERIFY(save(QStringLiteral("after.svg")));
+    const QByteArray svg = file_bytes(dir.filePath(QStringLiteral("after.svg")));
+    QVERIFY(svg.contains("fill=\"#403020\""));
+    QVERIFY2(!svg.contains("#c0c0c0"), svg.left(1500).constData());
+    QCOMPARE(svg.contains("h0\""), nest);  // nestplot's dots, quintplot none
 }
 
 QTEST_MAIN(ExportTest)

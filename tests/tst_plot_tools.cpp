@@ -133,6 +133,8 @@ private slots:
     void tooltipAtDeepZoomReadsNonZero();
     void shiftTraceShowsNearestSample();
     void gridNumbersOnTheirPixels();
+    void gridNumbersInsideEdges_data();
+    void gridNumbersInsideEdges();
     void gridStep_data();
     void gridStep();
     void svgMatchesPng_data();
@@ -485,6 +487,46 @@ void PlotToolsTest::gridNumbersOnTheirPixels() {
     QCOMPARE(overlay_ink(0x000000), QColor(255, 255, 255));
 }
 
+void PlotToolsTest::gridNumbersInsideEdges_data() {
+    QTest::addColumn<double>("origin_x");
+    QTest::addColumn<double>("origin_y");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("edge_label");
+    QTest::addColumn<bool>("shown");
+    // The line of 1.05 at column 390 (its number would end at 414), that of
+    // 0.25 at row 3 (its number would start above the surface).
+    QTest::newRow("moved in at the right") << -450.5 << 202.5 << 4.0 << "1.05" << true;
+    QTest::newRow("moved in at the top") << -450.5 << 202.5 << 4.0 << "0.25" << true;
+    // The line of 0.015 at column 398: moved in, it would cover "0.01" (the
+    // rows show y about 10).
+    QTest::newRow("left out beside its neighbour") << 277.5 << 80200.0 << 40.0 << "0.015" << false;
+}
+
+// A number that would run past an edge ends at the edge, or is left out when
+// it would then cover its neighbour; none is cut.
+void PlotToolsTest::gridNumbersInsideEdges() {
+    QFETCH(double, origin_x);
+    QFETCH(double, origin_y);
+    QFETCH(double, zoom);
+    QFETCH(QString, edge_label);
+    QFETCH(bool, shown);
+    const PlotMapping m{origin_x, origin_y, zoom, 400, 400};
+    const GridLayout g = grid_layout(m);
+    const QFontMetrics fm(overlay_label_font());
+    const auto labels = grid_label_rects(g, m, fm);
+    bool found = false;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const auto& [text, rect] = labels[i];
+        QVERIFY2(QRect(0, 0, 400, 400).contains(rect), qPrintable(text));
+        QCOMPARE(rect.width(), fm.horizontalAdvance(text) + 2);
+        for (size_t j = 0; j < i; ++j) QVERIFY2(!labels[j].second.intersects(rect), qPrintable(text));
+        if (text != edge_label) continue;
+        found = true;
+        QVERIFY(rect.right() == 399 || rect.top() == 0);
+    }
+    QCOMPARE(found, shown);
+}
+
 void PlotToolsTest::gridStep_data() {
     QTest::addColumn<double>("pixels_per_unit");
     QTest::addColumn<double>("step");
@@ -503,7 +545,8 @@ void PlotToolsTest::gridStep() {
 }
 
 // The SVG rendered back at 400 x 400 lights the PNG's dots and lines within a
-// pixel, and nothing the PNG leaves dark.
+// pixel, and nothing the PNG leaves dark; the curves overlap in places, so
+// the colour on top is checked there too.
 void PlotToolsTest::svgMatchesPng_data() {
     QTest::addColumn<bool>("nest");
     QTest::addColumn<bool>("grid");
@@ -568,9 +611,14 @@ void PlotToolsTest::svgMatchesPng() {
     }
     QCOMPARE(unmatched_pixels(a, b, black), 0);
     QCOMPARE(unmatched_pixels(b, a, black), 0);
-    QByteArray doc = picture_svg(g);
+    // The dots are zero-length segments of a few paths, not an element each;
+    // quintplot's default picture (18171 dots) stays small.
+    const QByteArray doc = picture_svg(g);
     QVERIFY(doc.contains("<svg"));
-    QVERIFY(doc.count("<ellipse") + doc.count("<circle") > 1000);
+    QCOMPARE(doc.count("<ellipse") + doc.count("<circle"), 0);
+    QVERIFY2(doc.count("h0") > 100, doc.left(2000).constData());
+    QVERIFY2(doc.count("<path") < 20, doc.left(2000).constData());
+    if (!nest && !grid) QVERIFY2(doc.size() <= 510000, QByteArray::number(doc.size()).constData());
 }
 
 // The format follows the name's extension; the dialog's SVG filter adds it.
