@@ -44,7 +44,7 @@ KeyHelp::KeyHelp(QWidget* form, const QString& program, const std::vector<KeyAct
     std::vector<KeyAction> rows = own_rows;
     for (KeyAction& row : graph_key_actions()) rows.push_back(std::move(row));
     table_ = new QTableWidget(int(rows.size()), 2, this);
-    table_->setAccessibleName(title);
+    table_->setAccessibleName(QStringLiteral("キーと操作の一覧"));
     table_->setHorizontalHeaderLabels({QStringLiteral("キー・マウス"), QStringLiteral("操作")});
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
