@@ -4,6 +4,7 @@
 
 #include "graph/sonify.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace tavolan {
+
+class SoundPlugin;
 
 class AudioOut {
 public:
@@ -22,13 +25,21 @@ public:
     virtual bool playing() const = 0;
 };
 
-// The desktop's default sound output, through Qt Multimedia in a module
-// loaded at the first call: its libraries and the sound server's stay out of
-// the programs' start-up. Where the module or a sound device is missing, an
-// output that plays nothing, and says nothing.
+// Where a program in program_dir looks for the sound plugin: the place it is
+// installed to beside the programs' folder (bin/ and lib/…/tavolan/), which
+// the build tree copies.
+QString sound_plugin_path(const QString& program_dir);
+
+// The desktop's default sound output, through the sound plugin beside this
+// program, loaded at the first sound: Qt Multimedia's libraries and the sound
+// server's stay out of the start-up. Where the plugin or a sound device is
+// missing, an output that plays nothing.
 std::unique_ptr<AudioOut> make_sound_out();
-// The same from the first of these paths that is a regular file and loads as
-// the module.
-std::unique_ptr<AudioOut> make_sound_out(const QStringList& module_paths);
+// The same through the first of these paths that holds the sound plugin.
+std::unique_ptr<AudioOut> make_sound_out(const QStringList& plugin_paths);
+
+// The plugin of this interface version in the first of the paths that is a
+// regular file and holds one, loaded now and never unloaded; null if none.
+SoundPlugin* load_sound_plugin(const QStringList& plugin_paths);
 
 }  // namespace tavolan

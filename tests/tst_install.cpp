@@ -1,5 +1,6 @@
 // The programs as installed: menu entries, metadata and icons that the
 // platform's validators accept, and every window showing the program's icon.
+#include "graph/audio_out.h"
 #include "nestplot/nestplot_app.h"
 #include "packaging/program_icon.h"
 #include "quintplot/quintplot_app.h"
@@ -76,6 +77,8 @@ void InstallTest::installedFilesValidate() {
     const QDir root(prefix_.path());
     const QString id = QStringLiteral("org.tavolan.") + program;
     QVERIFY(QFileInfo(root.filePath(QStringLiteral("bin/") + program)).isExecutable());
+    // The sound plugin where the installed program looks for it.
+    QVERIFY(load_sound_plugin({sound_plugin_path(root.filePath(QStringLiteral("bin")))}));
 
     const QString desktop =
         root.filePath(QStringLiteral("share/applications/") + id + QStringLiteral(".desktop"));

@@ -6,6 +6,7 @@
 #include "graph/graph_trace.h"
 #include "graph/overlay.h"
 #include "graph/sonify.h"
+#include "graph/sound/sound_plugin.h"
 #include "graph/trace_cursor.h"
 #include "nestplot/con_frm.h"
 #include "nestplot/nestplot_app.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -192,7 +194,8 @@ private slots:
     void newPictureKeepsTheColumn();
     void mouseStillPansAndTooltipListsKeys();
     void withoutSoundDeviceNothingIsSaid();
-    void soundModuleThatIsNoFileIsPassedOver();
+    void soundPluginThatIsNoneIsPassedOver_data();
+    void soundPluginThatIsNoneIsPassedOver();
 };
 
 void TraceTest::keys_data() {
@@ -615,9 +618,10 @@ QByteArray mapped_files() {
 }
 }  // namespace
 
-// The real sound output on a machine without a sound device (as here): the
-// keys still work, nothing is played and no warning is shown. Qt Multimedia
-// is loaded with the first sound, not with the program.
+// The real sound output, through the plugin of this build, on a machine
+// without a sound device (as here): the keys still work, nothing is played
+// and no warning is shown. Qt Multimedia is loaded with the first sound, not
+// with the program or its output.
 void TraceTest::withoutSoundDeviceNothingIsSaid() {
     QVERIFY(!mapped_files().contains("libQt6Multimedia"));
     auto app = std::make_unique<quint::QuintplotApp>();
@@ -625,35 +629,74 @@ void TraceTest::withoutSoundDeviceNothingIsSaid() {
     app->set_warning_sink([&](const QString& t) { warnings << t; });
     app->set_end_action([] {});
     quint::Form1& form = app->start();
+    form.graph->trace()->set_audio_out(make_sound_out({QStringLiteral(TAVOLAN_SOUND_PLUGIN)}));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(form.go_btn, Qt::LeftButton);
     Surface* s = form.graph->Picture1;
     s->setFocus(Qt::TabFocusReason);
+    QVERIFY(!mapped_files().contains("libQt6Multimedia"));
     QTest::keyClick(s, Qt::Key_Right);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(mapped_files().contains("libtavolan_sound"));
     QTest::qWait(50);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(s, Qt::Key_Right);
     QVERIFY(description_of(s).startsWith(QStringLiteral("x = ")));
-    QVERIFY(mapped_files().contains("libtavolan_sound"));
     QVERIFY(warnings.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-// A pipe (or a directory) where the module is looked for is passed over, not
-// opened: opening a pipe blocks until someone writes. A watcher opens the
-// pipe's other end as soon as anyone reads it, which also ends a blocked
-// open, so the test never hangs.
-void TraceTest::soundModuleThatIsNoFileIsPassedOver() {
+namespace {
+// A copy of the sound plugin whose interface id is that of another version,
+// in its metadata and in its casts alike.
+bool write_plugin_of_other_version(const QString& to) {
+    QFile in(QStringLiteral(TAVOLAN_SOUND_PLUGIN)), out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+    QByteArray bytes = in.readAll();
+    const QByteArray iid(TAVOLAN_SOUND_PLUGIN_IID);
+    QByteArray other = iid;
+    other.back() = other.back() == '9' ? '8' : '9';
+    if (!bytes.contains(iid)) return false;
+    bytes.replace(iid, other);
+    return out.write(bytes) == bytes.size();
+}
+}  // namespace
+
+void TraceTest::soundPluginThatIsNoneIsPassedOver_data() {
+    QTest::addColumn<QString>("what");
+    for (const char* what : {"pipe", "directory", "missing", "library", "plugin of another interface",
+                             "sound plugin of another version"})
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+// What stands where the plugin is looked for and is not the sound plugin of
+// this version is passed over, and the next path tried. A pipe (or a
+// directory) is not even opened: opening a pipe blocks until someone writes.
+// A watcher opens the pipe's other end as soon as anyone reads it, which also
+// ends a blocked open, so the test never hangs.
+void TraceTest::soundPluginThatIsNoneIsPassedOver() {
+    QFETCH(QString, what);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("libtavolan_sound.so")));
-    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("module.so")));
+    QString path = dir.filePath(QStringLiteral("libtavolan_sound.so"));
+    const QByteArray fifo = QFile::encodeName(path);
+    if (what == QLatin1String("pipe")) QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+    if (what == QLatin1String("directory"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("libtavolan_sound.so")));
+    if (what == QLatin1String("library"))
+        path = QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");
+    if (what == QLatin1String("plugin of another interface"))
+        path = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so");
+    if (what == QLatin1String("sound plugin of another version"))
+        QVERIFY(write_plugin_of_other_version(path));
+    QCOMPARE(QFileInfo::exists(path), what != QLatin1String("missing"));
+
+    const bool mapped = mapped_files().contains(QFile::encodeName(path));
+    const bool pipe = what == QLatin1String("pipe");
     std::atomic<bool> done = false, reader_seen = false;
     std::thread watcher([&] {
-        while (!done) {
+        while (!done && pipe) {
             const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);  // ENXIO while no reader
             if (fd >= 0) {
                 reader_seen = true;
@@ -662,13 +705,18 @@ void TraceTest::soundModuleThatIsNoFileIsPassedOver() {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    const std::unique_ptr<AudioOut> out =
-        make_sound_out({QString::fromLocal8Bit(fifo), dir.filePath(QStringLiteral("module.so"))});
+    SoundPlugin* const alone = load_sound_plugin({path});
+    SoundPlugin* const next = load_sound_plugin({path, QStringLiteral(TAVOLAN_SOUND_PLUGIN)});
+    const std::unique_ptr<AudioOut> out = make_sound_out({path});
+    out->play_tone(std::vector<std::int16_t>(441, 1000));
     done = true;
     watcher.join();
     QVERIFY(!reader_seen);
-    out->play_tone(std::vector<std::int16_t>(441, 1000));
-    QVERIFY(!out->playing());  // the silent output
+    QVERIFY(!alone);
+    QVERIFY(next);
+    QVERIFY(!out->playing());
+    // Its id is read without loading it: no code of another version runs.
+    QCOMPARE(mapped_files().contains(QFile::encodeName(path)), mapped);
 }
 
 QTEST_MAIN(TraceTest)
