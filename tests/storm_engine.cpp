@@ -173,8 +173,8 @@ private:
     // own, and Qt 6.4 destroys a pending one without that thread's knowledge
     // when the window is hidden or deleted (an abort in wl_proxy_unref when
     // both meet). A user never closes a window within the frame it was last
-    // drawn in, so neither does the storm: each window painted during the
-    // event is asked for an update, which Qt delivers once the window's frame
+    // drawn in, so neither does the storm: each window drawn during the event
+    // is asked for an update, which Qt delivers once the window's frame
     // callback has come back.
     class FrameWait : public QObject {
     public:
@@ -201,7 +201,11 @@ private:
 
     protected:
         bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Paint && o->isWidgetType())
+            // Client-side decorations are drawn again at every change of
+            // activation, without a paint event of any widget.
+            const bool drawn = e->type() == QEvent::Paint || e->type() == QEvent::ActivationChange ||
+                               e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate;
+            if (drawn && o->isWidgetType())
                 if (QWindow* w = static_cast<QWidget*>(o)->window()->windowHandle();
                     w && (painted_.empty() || painted_.back() != w))
                     painted_.emplace_back(w);
