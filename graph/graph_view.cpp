@@ -9,6 +9,8 @@
 #include "toolkit/fonts.h"
 #include "toolkit/number_text.h"
 
+#include <QCoreApplication>
+
 namespace tavolan {
 
 GraphView::GraphView(QWidget* form, GraphHost& host, int zoom_bar_height, PictureName name)
@@ -42,13 +44,48 @@ GraphView::GraphView(QWidget* form, GraphHost& host, int zoom_bar_height, Pictur
     place(centraly_txt, 448, 160, 89, 33);
     centraly_txt->setFont(readout);
 
+    surface_ = Picture1;
     extras_ = new GraphExtras(*this, std::move(name));
     overlay_ = new GraphOverlay(*this);
-    new ZoomAtPointer(*this);
-    new ShiftTrace(*this);
+    zoom_ = new ZoomAtPointer(*this);
+    shift_ = new ShiftTrace(*this);
     trace_ = new GraphTrace(*this);  // after the overlay, whose marker it uses
     connect(zoom_vsb, &QScrollBar::valueChanged, this, [this] { zoom_vsb_change(); });
     connect(Picture1, &Surface::mouse_down, this, &GraphView::picture1_mousedown);
+    // A surface deleted first takes the helpers that watch it along.
+    connect(Picture1, &QObject::destroyed, this, &GraphView::release_helpers);
+}
+
+GraphView::~GraphView() {
+    release_helpers();
+}
+
+void GraphView::release_helpers() {
+    // Each is read when its turn comes: a helper's deletion must not leave
+    // another one dangling.
+    auto release = [this](QObject* helper) {
+        if (!helper) return;
+        if (surface_) surface_->removeEventFilter(helper);
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(helper);
+        delete helper;
+    };
+    release(trace_);
+    release(shift_);
+    release(zoom_);
+    release(overlay_);
+    release(extras_);
+}
+
+GraphExtras* GraphView::extras() const {
+    return extras_;
+}
+
+GraphOverlay* GraphView::overlay() const {
+    return overlay_;
+}
+
+GraphTrace* GraphView::trace() const {
+    return trace_;
 }
 
 void GraphView::init_view() {

@@ -11,12 +11,15 @@
 
 #include <QLabel>
 #include <QObject>
+#include <QPointer>
 
 namespace tavolan {
 
 class GraphExtras;
 class GraphOverlay;
 class GraphTrace;
+class ShiftTrace;
+class ZoomAtPointer;
 
 // The name the save dialog proposes for the picture: the fallback, or one made
 // from the formula of the picture shown when after_formula and something is
@@ -33,6 +36,10 @@ public:
     // offers beside the drawing (tooltip, export, overlay, traces); the zoom
     // bar's height is the one thing in which the two programs differ.
     GraphView(QWidget* form, GraphHost& host, int zoom_bar_height, PictureName name);
+    // The helpers go first, with their event filters: the surface outlives
+    // the view (it is a later child of the form) and its own destruction
+    // still sends it focus events.
+    ~GraphView() override;
 
     Surface* Picture1;
     ScrollBar* zoom_vsb;
@@ -47,9 +54,10 @@ public:
     SampleStore samples;
 
     GraphHost& host() const { return host_; }
-    GraphExtras* extras() const { return extras_; }
-    GraphOverlay* overlay() const { return overlay_; }
-    GraphTrace* trace() const { return trace_; }
+    // Null once the view has let its helpers go.
+    GraphExtras* extras() const;
+    GraphOverlay* overlay() const;
+    GraphTrace* trace() const;
 
     double W() const { return Picture1->scale_width(); }
     double H() const { return Picture1->scale_height(); }
@@ -65,10 +73,18 @@ public:
     void redraw_after_rescale();
 
 private:
+    // Removes the helpers' event filters and deletes them, newest first; also
+    // when the surface goes before the view. The overlay is the surface's
+    // child, so each is watched rather than owned outright.
+    void release_helpers();
+
     GraphHost& host_;
-    GraphExtras* extras_;
-    GraphOverlay* overlay_;
-    GraphTrace* trace_;
+    QPointer<QWidget> surface_;  // a QWidget: it is read while the surface is being destroyed
+    QPointer<GraphExtras> extras_;
+    QPointer<GraphOverlay> overlay_;
+    QPointer<ZoomAtPointer> zoom_;
+    QPointer<ShiftTrace> shift_;
+    QPointer<GraphTrace> trace_;
 };
 
 }  // namespace tavolan

@@ -6,8 +6,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -47,8 +51,10 @@ void on_fatal_signal(int sig) {
     std::raise(sig);
 }
 
+// Never destroyed: Qt 6.4's Wayland clipboard keeps every text pasted from
+// here past the end of the process (see lsan.supp).
 const QStringList& hostile_texts() {
-    static const QStringList texts = {
+    static const QStringList& texts = *new QStringList{
         QString(),
         QStringLiteral("abc"),
         QStringLiteral("1e999"),
@@ -147,7 +153,7 @@ private:
     // (which also keeps a seed's run the same every time); windows unload
     // themselves with a deferred delete, which the event loop runs between
     // two user events.
-    static bool settle() {
+    bool settle() {
         auto buttons_up = [] {
             const QWidgetList all = QApplication::allWidgets();
             return std::none_of(all.begin(), all.end(), [](QWidget* w) {
@@ -159,8 +165,62 @@ private:
         const bool up = buttons_up() || QTest::qWaitFor(buttons_up, 2000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+        frames_.wait();
         return up;
     }
+
+    // On Wayland Qt handles each window's frame callback on a thread of its
+    // own, and Qt 6.4 destroys a pending one without that thread's knowledge
+    // when the window is hidden or deleted (an abort in wl_proxy_unref when
+    // both meet). A user never closes a window within the frame it was last
+    // drawn in, so neither does the storm: each window drawn during the event
+    // is asked for an update, which Qt delivers once the window's frame
+    // callback has come back.
+    class FrameWait : public QObject {
+    public:
+        FrameWait() {
+            if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+                qApp->installEventFilter(this);
+            timeout_.setSingleShot(true);
+            connect(&timeout_, &QTimer::timeout, &loop_, &QEventLoop::quit);
+        }
+        void wait() {
+            waiting_.clear();
+            for (const QPointer<QWindow>& w : painted_)
+                if (w && w->isVisible() && w->isExposed() &&
+                    std::find(waiting_.begin(), waiting_.end(), w) == waiting_.end())
+                    waiting_.push_back(w);
+            painted_.clear();
+            if (waiting_.empty()) return;
+            for (const QPointer<QWindow>& w : waiting_) w->requestUpdate();
+            // A window the compositor stops drawing gets no frame callback: not for ever.
+            timeout_.start(500);
+            loop_.exec();
+            timeout_.stop();
+        }
+
+    protected:
+        bool eventFilter(QObject* o, QEvent* e) override {
+            // Client-side decorations are drawn again at every change of
+            // activation, without a paint event of any widget.
+            const bool drawn = e->type() == QEvent::Paint || e->type() == QEvent::ActivationChange ||
+                               e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate;
+            if (drawn && o->isWidgetType())
+                if (QWindow* w = static_cast<QWidget*>(o)->window()->windowHandle();
+                    w && (painted_.empty() || painted_.back() != w))
+                    painted_.emplace_back(w);
+            if (e->type() == QEvent::UpdateRequest) {
+                std::erase_if(waiting_, [o](const QPointer<QWindow>& w) { return !w || w == o; });
+                if (waiting_.empty()) loop_.quit();
+            }
+            return false;
+        }
+
+    private:
+        std::vector<QPointer<QWindow>> painted_, waiting_;
+        QEventLoop loop_;
+        QTimer timeout_;
+    };
 
     int pick(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -373,6 +433,7 @@ private:
     int restarts_ = 0;
     QStringList recent_;
     const bool trace_ = qEnvironmentVariableIsSet("TAVOLAN_STORM_TRACE");
+    FrameWait frames_;
 };
 
 }  // namespace

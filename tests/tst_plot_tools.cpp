@@ -2,6 +2,7 @@
 // both programs: the trace marker and the Shift trace, the grid overlay, zoom
 // at the pointer, Enter for Go and vector export.
 #include "graph/graph_extras.h"
+#include "graph/graph_trace.h"
 #include "graph/grid_layout.h"
 #include "graph/key_help.h"
 #include "graph/overlay.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QPainter>
@@ -143,6 +145,8 @@ private slots:
     void f1ListsKeysOfItsWindow();
     void keyListGoesWithItsWindow_data();
     void keyListGoesWithItsWindow();
+    void mainWindowDeletedWithSurfaceFocused_data();
+    void mainWindowDeletedWithSurfaceFocused();
 };
 
 // The cross stands on the pixel of the marked dot on either curve, is never
@@ -709,6 +713,101 @@ void PlotToolsTest::keyListGoesWithItsWindow() {
     QVERIFY(q.app->ended());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!help);
+}
+
+// How a main window goes while its surface has the keyboard focus.
+enum class Going {
+    Closed,        // its close box: hidden, then its deferred delete
+    Deleted,       // the window object deleted while it is shown
+    SurfaceFirst,  // the surface deleted before its window and the view
+};
+
+// The surface's helpers watch it through event filters, and its own
+// destruction sends it FocusAboutToChange and FocusOut when it still has the
+// focus, which must reach none of them once the graph view is gone. A hidden
+// window keeps its focus widget when a popup is open (the application's
+// focus then stays where the popup found it), as a compositor's late
+// deactivation does too: here a text box's context menu in another window
+// (quintplot: the tuner, nestplot: the panel), opened by a right click that
+// leaves the focus in the active main window. The surface first gets the
+// keyboard trace's point, or the Shift trace's marker and its tooltip.
+template <class Fixture>
+void delete_with_surface_focused(Fixture& f, QLineEdit* other_box, const QString& shown, Going going) {
+    QVERIFY(testing::activate(f.form));
+    f.go();
+    QCoreApplication::processEvents();
+    Surface& surface = f.surface();
+    surface.setFocus();
+    QVERIFY(surface.hasFocus());
+    if (shown == QLatin1String("keyboard trace")) {
+        QTest::keyClick(&surface, Qt::Key_Right);
+        QVERIFY(f.graph().trace()->marker_visible());
+    } else if (shown == QLatin1String("shift trace")) {
+        const QPointF pos(200.5, 200.5);
+        QMouseEvent move(QEvent::MouseMove, pos, surface.mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                         Qt::ShiftModifier);
+        QApplication::sendEvent(&surface, &move);
+        QVERIFY(f.graph().overlay()->marker_sample(TraceCurve::main) > 0);
+        QVERIFY(QToolTip::isVisible());
+    }
+    // The right button's press, then the context menu event the window system makes of it.
+    QTest::mouseClick(other_box, Qt::RightButton, {}, QPoint(4, 4));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(4, 4), other_box->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(other_box, &menu);
+    QVERIFY(QApplication::activePopupWidget());
+    QVERIFY(surface.hasFocus());
+
+    QPointer<QWidget> form = f.form;
+    if (going == Going::Closed) {
+        f.form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else if (going == Going::Deleted) {
+        delete f.form;
+    } else {
+        delete &surface;
+        QVERIFY(!f.graph().overlay() && !f.graph().trace() && !f.graph().extras());
+        QTest::keyClick(f.form, Qt::Key_Shift);
+        delete f.form;
+    }
+    QVERIFY(form.isNull());
+    // Shift still reaches the application's filters, and the menu and the tooltip go.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        QTest::keyClick(popup, Qt::Key_Shift);
+        popup->close();
+    }
+    QToolTip::hideText();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void PlotToolsTest::mainWindowDeletedWithSurfaceFocused_data() {
+    QTest::addColumn<bool>("nestplot");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<Going>("going");
+    for (bool nest : {false, true})
+        for (const char* shown : {"focus", "keyboard trace", "shift trace"})
+            for (Going going : {Going::Closed, Going::Deleted, Going::SurfaceFirst})
+                QTest::addRow("%s, %s, %s", nest ? "nestplot" : "quintplot", shown,
+                              going == Going::Closed    ? "closed"
+                              : going == Going::Deleted ? "deleted"
+                                                        : "surface first")
+                    << nest << QString::fromLatin1(shown) << going;
+}
+
+void PlotToolsTest::mainWindowDeletedWithSurfaceFocused() {
+    QFETCH(bool, nestplot);
+    QFETCH(QString, shown);
+    QFETCH(Going, going);
+    if (nestplot) {
+        Nest n;
+        QVERIFY2(n.ok(), n.error());
+        delete_with_surface_focused(n, n.panel().n8txt[1], shown, going);
+    } else {
+        Quint q;
+        QVERIFY2(q.ok(), q.error());
+        q.app->show_tuner();
+        delete_with_surface_focused(q, q.app->tuner.peek()->Text3, shown, going);
+    }
 }
 
 QTEST_MAIN(PlotToolsTest)

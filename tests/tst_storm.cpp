@@ -3,7 +3,7 @@
 // hostile typed texts, tuner applies, background clicks, resizes, window
 // closes and reopens) and after every event the program must still hold
 // together. A failure names its seed and event index; TAVOLAN_STORM_SEED=n
-// repeats one seed, TAVOLAN_STORM_EVENTS=n sets the events per seed. The
+// repeats one seed (n,m,… several), TAVOLAN_STORM_EVENTS=n sets the events per seed. The
 // engine is storm_engine.h, the programs' drivers storm_drivers.h.
 #include "nestplot/nestplot_app.h"
 #include "tests/program_fixture.h"
@@ -23,7 +23,7 @@ namespace {
 void seeds_table() {
     QTest::addColumn<quint32>("seed");
     if (const QByteArray s = qgetenv("TAVOLAN_STORM_SEED"); !s.isEmpty()) {
-        QTest::newRow(s.constData()) << quint32(s.toUInt());
+        for (const QByteArray& seed : s.split(',')) QTest::newRow(seed.constData()) << quint32(seed.toUInt());
         return;
     }
     for (quint32 seed : {1u, 2u, 3u}) QTest::newRow(qPrintable(QString::number(seed))) << seed;
