@@ -193,7 +193,7 @@ void go_floor(benchmark::State& state, const Model* m) {
         bench::direct_frame(img, direct, view, 400, 400, to_qrgb(0));
         floor_store.clear_samples();
         direct_pass(f, view.centre_x, view.zoom, kMaxSamples, floor_store);
-        bench::nest_direct(direct, floor_store, view, 400, 400, to_qrgb(255), to_qrgb(131071), join);
+        bench::nest_direct(direct, floor_store, view, 400, 400, 255, 131071, join);
         benchmark::ClobberMemory();
     }
 }

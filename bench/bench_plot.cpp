@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <type_traits>
 
 using namespace tavolan;
 
@@ -46,24 +47,27 @@ const DotStamps& fine_stamps() {
     return s;
 }
 
+// Through the surface's writer, as the programs' plot passes draw.
 void quint_on_surface(Surface& s) {
     const Data& d = data();
-    plot_exact_dots(s, d.quint, d.quint_view, 400, 400, kMain, kDeriv);
+    s.draw_pass([&](auto& w) { plot_exact_dots(w, d.quint, d.quint_view, 400, 400, kMain, kDeriv); });
 }
 void nest_on_surface(Surface& s) {
     const Data& d = data();
     PenMarkers pen;
-    plot_rounded_joined_dots(s, pen, d.nest, d.nest_view, 400, 400, kMain, kDeriv, true);
+    s.draw_pass([&](auto& w) {
+        plot_rounded_joined_dots(w, pen, d.nest, d.nest_view, 400, 400, kMain, kDeriv, true);
+    });
 }
 void quint_floor(QImage& img) {
     bench::DirectImage direct(img);
     const Data& d = data();
-    bench::quint_direct(direct, d.quint, d.quint_view, 400, 400, to_qrgb(kMain), to_qrgb(kDeriv));
+    bench::quint_direct(direct, d.quint, d.quint_view, 400, 400, kMain, kDeriv);
 }
 void nest_floor(QImage& img) {
     bench::DirectImage direct(img);
     const Data& d = data();
-    bench::nest_direct(direct, d.nest, d.nest_view, 400, 400, to_qrgb(kMain), to_qrgb(kDeriv), true);
+    bench::nest_direct(direct, d.nest, d.nest_view, 400, 400, kMain, kDeriv, true);
 }
 
 void quint_floor_fine(QImage& img) {
@@ -195,6 +199,14 @@ void BM_nest_plot_floor_lines_fine(benchmark::State& state) {
 }
 BENCHMARK(BM_nest_plot_floor_lines_fine)->Unit(benchmark::kMicrosecond);
 
+// A writer seen through the general calls alone.
+template <class Writer>
+struct FloatsOnly {
+    Writer& w;
+    void circle(float x, float y, Colour c) { w.circle(x, y, c); }
+    void line(float x1, float y1, float x2, float y2, Colour c) { w.line(x1, y1, x2, y2, c); }
+};
+
 // A floor only means something when it draws what the product draws.
 bool floors_draw_the_same_pixels() {
     bool same = true;
@@ -238,19 +250,17 @@ bool floors_draw_the_same_pixels() {
             wide.sample_y[k] = 1.7 * std::sin(9 * x);
             wide.sample_dy[k] = (wide.sample_y[k] - wide.sample_y[k - 1]) / dx / 8;
         });
-    struct FloatsOnly {
-        Surface& s;
-        void circle(float x, float y, Colour c) { s.circle(x, y, c); }
-        void line(float x1, float y1, float x2, float y2, Colour c) { s.line(x1, y1, x2, y2, c); }
-    };
     Surface& s = surface();
     PenMarkers pen;
     s.clear();
-    plot_rounded_joined_dots(s, pen, wide, view, 400, 400, kMain, kDeriv, true);
+    s.draw_pass(
+        [&](auto& w) { plot_rounded_joined_dots(w, pen, wide, view, 400, 400, kMain, kDeriv, true); });
     const QImage whole = s.image();
     s.clear();
-    FloatsOnly floats{s};
-    plot_rounded_joined_dots(floats, pen, wide, view, 400, 400, kMain, kDeriv, true);
+    s.draw_pass([&](auto& w) {
+        FloatsOnly<std::remove_reference_t<decltype(w)>> floats{w};
+        plot_rounded_joined_dots(floats, pen, wide, view, 400, 400, kMain, kDeriv, true);
+    });
     if (whole != s.image()) {
         std::fprintf(stderr, "nestplot: whole-pixel drawing differs from the general one\n");
         same = false;

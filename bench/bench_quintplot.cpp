@@ -97,7 +97,7 @@ void floor_pass(const Terms& t, const Viewport& view) {
 void floor_picture(const Terms& t, const Viewport& view, QImage& img, bench::DirectImage& direct) {
     bench::direct_frame(img, direct, view, 400, 400, to_qrgb(0));
     floor_pass(t, view);
-    bench::quint_direct(direct, floor_store, view, 400, 400, to_qrgb(255), to_qrgb(131071));
+    bench::quint_direct(direct, floor_store, view, 400, 400, 255, 131071);
 }
 
 void BM_quintplot_go_floor(benchmark::State& state) {

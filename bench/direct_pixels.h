@@ -5,6 +5,7 @@
 // with the surface's own shapes, at a finer one. Also a QPainter
 // sink, to show what drawing each dot as an ellipse would cost.
 
+#include "graph/plot_rules.h"
 #include "graph/sample_store.h"
 #include "graph/viewport.h"
 #include "toolkit/colour.h"
@@ -20,29 +21,61 @@
 
 namespace tavolan::bench {
 
+// floor of a float that fits an int, as the surface takes it, without a call
+// into the maths library (which a floor must not pay when the product does not).
+inline int floor_int(float v) {
+    const int i = int(v);
+    return float(i) > v ? i - 1 : i;
+}
+
+// Passed by value to the passes below, so that its geometry lives in
+// registers: a pixel written through a raw pointer could overwrite it in
+// memory as far as the compiler knows.
 class DirectImage {
 public:
     explicit DirectImage(QImage& image)
-        : bits_(image.bits()), stride_(image.bytesPerLine()), w_(image.width()), h_(image.height()) {}
+        : bits_(image.bits()),
+          stride_(image.bytesPerLine()),
+          w_(image.width()),
+          h_(image.height()),
+          last_x_(float(w_ - 1)),
+          last_y_(float(h_ - 1)),
+          inner_w_(unsigned(std::max(0, w_ - 2))),
+          inner_h_(unsigned(std::max(0, h_ - 2))) {}
 
-    void put(int x, int y, QRgb c) {
+    void put(int x, int y, QRgb c) const {
         if (unsigned(x) < unsigned(w_) && unsigned(y) < unsigned(h_))
             reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_)[x] = c;
     }
+    // The ring around the pixel holding (x, y): wholly on the image when
+    // 1 <= x, y < size - 1, where floor is truncation.
+    void ring_at(float x, float y, QRgb c) {
+        if (x >= 1.0f && y >= 1.0f && x < last_x_ && y < last_y_)
+            ring_inside(int(x), int(y), c);
+        else
+            ring_at_edge(floor_int(x), floor_int(y), c);
+    }
     // The eight pixels around (cx, cy).
     void ring(int cx, int cy, QRgb c) {
-        if (cx >= 1 && cy >= 1 && cx + 1 < w_ && cy + 1 < h_) {
-            QRgb* up = reinterpret_cast<QRgb*>(bits_ + qsizetype(cy - 1) * stride_) + cx;
-            QRgb* mid = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(up) + stride_);
-            QRgb* down = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(mid) + stride_);
-            up[-1] = up[0] = up[1] = c;
-            mid[-1] = mid[1] = c;
-            down[-1] = down[0] = down[1] = c;
-        } else {
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (dx || dy) put(cx + dx, cy + dy, c);
-        }
+        // 1 <= cx <= w - 2 and 1 <= cy <= h - 2 in two comparisons.
+        if (unsigned(cx - 1) < inner_w_ && unsigned(cy - 1) < inner_h_)
+            ring_inside(cx, cy, c);
+        else
+            ring_at_edge(cx, cy, c);
+    }
+    // Out of line: rare, and it would crowd the passes' registers.
+    [[gnu::noinline]] void ring_at_edge(int cx, int cy, QRgb c) const {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx || dy) put(cx + dx, cy + dy, c);
+    }
+    void ring_inside(int cx, int cy, QRgb c) {
+        QRgb* up = reinterpret_cast<QRgb*>(bits_ + qsizetype(cy - 1) * stride_) + cx;
+        QRgb* mid = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(up) + stride_);
+        QRgb* down = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(mid) + stride_);
+        up[-1] = up[0] = up[1] = c;
+        mid[-1] = mid[1] = c;
+        down[-1] = down[0] = down[1] = c;
     }
     // Bresenham from a to b, both ends included.
     void line(int ax, int ay, int bx, int by, QRgb c) {
@@ -109,14 +142,9 @@ private:
     uchar* bits_;
     qsizetype stride_;
     int w_, h_;
+    float last_x_, last_y_;       // the last pixel's position in x and y
+    unsigned inner_w_, inner_h_;  // columns and rows 1 .. w - 2 (h - 2)
 };
-
-// floor of a float that fits an int, as the surface takes it, without a call
-// into the maths library (which a floor must not pay when the product does not).
-inline int floor_int(float v) {
-    const int i = int(v);
-    return float(i) > v ? i - 1 : i;
-}
 
 // The frame Go draws first: the image cleared to the background, the axes
 // through the function origin when it lies in the plot window, the centre
@@ -135,27 +163,26 @@ inline void direct_frame(QImage& image, DirectImage& img, const Viewport& v, dou
     img.line(cx, cy - 10, cx, cy + 10, grey);
 }
 
+// The plot rules' sink for the passes below: nothing but the pixels, with no
+// area marked for a repaint and nothing counted.
+struct DirectSink {
+    DirectImage img;
+    void circle(float x, float y, Colour c) { img.ring_at(x, y, to_qrgb(c)); }
+    void circle_at(int cx, int cy, Colour c) { img.ring(cx, cy, to_qrgb(c)); }
+    void line_between(int x1, int y1, int x2, int y2, Colour c) { img.line(x1, y1, x2, y2, to_qrgb(c)); }
+};
+
 // quintplot's plot pass: unrounded dots, samples with x or value 0 skipped.
-inline void quint_direct(DirectImage& img, const SampleStore& s, const Viewport& v, double w, double h,
-                         QRgb main, QRgb deriv) {
-    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2;
-    auto dot = [&](double x, double y, QRgb c) {
-        const double px = (v.origin_x + x * sx) + 0.5;
-        const double py = (v.origin_y + y * sy) + 0.5;
-        if (x == 0 || y == 0) return;
-        if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) return;
-        img.ring(floor_int(float(px)), floor_int(float(py)), c);
-    };
-    for (int i = 1; i <= s.sample_count; ++i) {
-        dot(s.sample_x[i], s.sample_y[i], main);
-        dot(s.sample_x[i], s.sample_dy[i], deriv);
-    }
+inline void quint_direct(DirectImage img, const SampleStore& s, const Viewport& v, double w, double h,
+                         Colour main, Colour deriv) {
+    DirectSink sink{img};
+    plot_exact_dots(sink, s, v, w, h, main, deriv);
 }
 
 // The same passes at a finer ratio, into an image of that many device pixels
 // per pixel: quintplot's dots on their own point, nestplot's on their pixel's
 // centre, lines between pixel centres.
-inline void quint_direct_fine(DirectImage& img, const DotStamps& stamps, const SampleStore& s,
+inline void quint_direct_fine(DirectImage img, const DotStamps& stamps, const SampleStore& s,
                               const Viewport& v, double w, double h, QRgb main, QRgb deriv) {
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
     auto dot = [&](double x, double y, QRgb c) {
@@ -165,13 +192,14 @@ inline void quint_direct_fine(DirectImage& img, const DotStamps& stamps, const S
         if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) return;
         img.stamp(stamps, double(float(px)) * r, double(float(py)) * r, c);
     };
-    for (int i = 1; i <= s.sample_count; ++i) {
+    const int n = s.sample_count;
+    for (int i = 1; i <= n; ++i) {
         dot(s.sample_x[i], s.sample_y[i], main);
         dot(s.sample_x[i], s.sample_dy[i], deriv);
     }
 }
 
-inline void nest_direct_fine(DirectImage& img, const DotStamps& stamps, const SampleStore& s,
+inline void nest_direct_fine(DirectImage img, const DotStamps& stamps, const SampleStore& s,
                              const Viewport& v, double w, double h, QRgb main, QRgb deriv, bool join) {
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
     int last_x[2] = {0, 0}, last_y[2] = {0, 0};
@@ -190,7 +218,8 @@ inline void nest_direct_fine(DirectImage& img, const DotStamps& stamps, const Sa
         last_x[c] = qx;
         last_y[c] = qy;
     };
-    for (int i = 1; i <= s.sample_count; ++i) {
+    const int n = s.sample_count;
+    for (int i = 1; i <= n; ++i) {
         dot(1, s.sample_x[i], s.sample_y[i], main);
         dot(0, s.sample_x[i], s.sample_dy[i], deriv);
     }
@@ -198,28 +227,11 @@ inline void nest_direct_fine(DirectImage& img, const DotStamps& stamps, const Sa
 
 // nestplot's plot pass: dots rounded to whole pixels, optionally joined back
 // to the curve's previous dot.
-inline void nest_direct(DirectImage& img, const SampleStore& s, const Viewport& v, double w, double h,
-                        QRgb main, QRgb deriv, bool join) {
-    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2;
-    int last_x[2] = {0, 0}, last_y[2] = {0, 0};
-    auto dot = [&](int c, double x, double y, QRgb rgb) {
-        const double px = (v.origin_x + x * sx) + 0.5;
-        const double py = (v.origin_y + y * sy) + 0.5;
-        if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) {
-            last_x[c] = last_y[c] = 0;
-            return;
-        }
-        const int qx = int(std::floor(px + 0.5)), qy = int(std::floor(py + 0.5));
-        img.ring(qx, qy, rgb);
-        if (join && last_x[c] != 0 && last_y[c] != 0 && x * y != 0)
-            img.line(qx, qy, last_x[c], last_y[c], rgb);
-        last_x[c] = qx;
-        last_y[c] = qy;
-    };
-    for (int i = 1; i <= s.sample_count; ++i) {
-        dot(1, s.sample_x[i], s.sample_y[i], main);
-        dot(0, s.sample_x[i], s.sample_dy[i], deriv);
-    }
+inline void nest_direct(DirectImage img, const SampleStore& s, const Viewport& v, double w, double h,
+                        Colour main, Colour deriv, bool join) {
+    DirectSink sink{img};
+    PenMarkers pen;
+    plot_rounded_joined_dots(sink, pen, s, v, w, h, main, deriv, join);
 }
 
 // Each dot an ellipse of radius 1 through QPainter, the pen set per dot as the

@@ -29,7 +29,9 @@ class FrameDrawing final : public PictureDrawing {
 public:
     FrameDrawing(double origin_x, double origin_y, double w, double h)
         : origin_x_(origin_x), origin_y_(origin_y), w_(w), h_(h) {}
-    void draw_on(Surface& s) const override { draw_frame(s, origin_x_, origin_y_, w_, h_); }
+    void draw_on(Surface& s) const override {
+        s.draw_pass([&](auto& w) { draw_frame(w, origin_x_, origin_y_, w_, h_); });
+    }
     void draw_into(PlotSink& s) const override { draw_frame(s, origin_x_, origin_y_, w_, h_); }
 
 private:
@@ -42,7 +44,9 @@ public:
     ExactDotsDrawing(const SampleStore& samples, const Viewport& view, double w, double h, Colour main,
                      Colour deriv)
         : samples_(samples), view_(view), w_(w), h_(h), main_(main), deriv_(deriv) {}
-    void draw_on(Surface& s) const override { draw(s); }
+    void draw_on(Surface& s) const override {
+        s.draw_pass([&](auto& w) { draw(w); });
+    }
     void draw_into(PlotSink& s) const override { draw(s); }
 
 private:
@@ -64,7 +68,9 @@ public:
     RoundedJoinedDrawing(const SampleStore& samples, const Viewport& view, double w, double h, Colour main,
                          Colour deriv, bool join)
         : samples_(samples), view_(view), w_(w), h_(h), main_(main), deriv_(deriv), join_(join) {}
-    void draw_on(Surface& s) const override { draw(s); }
+    void draw_on(Surface& s) const override {
+        s.draw_pass([&](auto& w) { draw(w); });
+    }
     void draw_into(PlotSink& s) const override { draw(s); }
     const PenMarkers& pen_markers() const { return pen_; }
 

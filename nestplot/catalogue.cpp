@@ -2,6 +2,7 @@
 
 #include "toolkit/number_text.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -14,44 +15,128 @@ bool is_whole(double q) {
     return std::floor(q) == q;
 }
 
+// Each kind and each operator is one function, which gf and the sampling
+// pass both call, so that both run the very same instructions: compiled into
+// each caller, the same sum could take its operands in another order, and of
+// two NaNs the result keeps the first one's sign. noipa keeps every caller
+// on the one copy. A pass calls them through pointers taken once, each of its
+// eight slots from a call of its own, which always goes the same way.
+using KindFunction = double (*)(double n, double x);
+using OperatorFunction = double (*)(double left, double right);
+
+[[gnu::noipa]] double constant(double n, double) {
+    return n;
+}
+[[gnu::noipa]] double identity(double, double x) {
+    return x;
+}
+[[gnu::noipa]] double add(double n, double x) {
+    return x + n;
+}
+[[gnu::noipa]] double subtract(double n, double x) {
+    return x - n;
+}
+[[gnu::noipa]] double scale(double n, double x) {
+    return n * x;
+}
+[[gnu::noipa]] double divide(double n, double x) {
+    return n == 0 ? 0.0 : x / n;
+}
+[[gnu::noipa]] double power(double n, double x) {
+    return std::pow(x, n);
+}
+[[gnu::noipa]] double abs_power(double n, double x) {
+    return n == 0 ? 0.0 : std::pow(std::fabs(x), n);
+}
+[[gnu::noipa]] double exponential(double n, double x) {
+    return std::pow(n, x);
+}
+[[gnu::noipa]] double natural_exp(double, double x) {
+    return std::pow(kE, x);
+}
+[[gnu::noipa]] double log_base(double n, double x) {
+    return x == 0 || n == 0 ? 0.0 : std::log(std::fabs(x)) / std::log(std::fabs(n));
+}
+[[gnu::noipa]] double natural_log(double, double x) {
+    return x == 0 ? 0.0 : std::log(std::fabs(x));
+}
+[[gnu::noipa]] double sine(double, double x) {
+    return std::sin(x);
+}
+[[gnu::noipa]] double cosine(double, double x) {
+    return std::cos(x);
+}
+[[gnu::noipa]] double cosec(double, double x) {
+    const double s = std::sin(x);
+    return s == 0 ? 0.0 : 1 / s;
+}
+[[gnu::noipa]] double sec(double, double x) {
+    const double c = std::cos(x);
+    return c == 0 ? 0.0 : 1 / c;
+}
+[[gnu::noipa]] double tangent(double, double x) {
+    return is_whole((x - kPi / 2) / kPi) ? 0.0 : std::tan(x);
+}
+[[gnu::noipa]] double cotangent(double, double x) {
+    return is_whole(x / kPi) ? 0.0 : 1 / std::tan(x);
+}
+[[gnu::noipa]] double hyp_sine(double, double x) {
+    return (std::pow(kE, x) - std::pow(kE, -x)) / 2;
+}
+[[gnu::noipa]] double hyp_cosine(double, double x) {
+    return (std::pow(kE, x) + std::pow(kE, -x)) / 2;
+}
+[[gnu::noipa]] double hyp_tangent(double, double x) {
+    const double e = std::pow(kE, x), e_ = std::pow(kE, -x);
+    return (e - e_) / (e + e_);
+}
+[[gnu::noipa]] double hyp_cotangent(double, double x) {
+    if (x == 0) return 0.0;
+    const double e = std::pow(kE, x), e_ = std::pow(kE, -x);
+    return (e + e_) / (e - e_);
+}
+[[gnu::noipa]] double no_kind(double, double) {
+    return 0.0;  // no kind selected yet
+}
+
+// In the order of FunctionKind.
+constexpr std::array<KindFunction, kFunctionKindCount> kKinds = {
+    constant,    identity,    add,      subtract,    scale,       divide,       power, abs_power,
+    exponential, natural_exp, log_base, natural_log, sine,        cosine,       cosec, sec,
+    tangent,     cotangent,   hyp_sine, hyp_cosine,  hyp_tangent, hyp_cotangent};
+static_assert(kConstant == 0 && kIdentity == 1 && kLog == 10 && kSin == 12 && kTan == 16 && kCotanh == 21);
+
+KindFunction kind_function(int kind) {
+    return kind >= 0 && kind < kFunctionKindCount ? kKinds[size_t(kind)] : no_kind;
+}
+
 double kind_value(int kind, double n, double x) {
-    switch (kind) {
-    case kConstant: return n;
-    case kIdentity: return x;
-    case kAdd: return x + n;
-    case kSubtract: return x - n;
-    case kScale: return n * x;
-    case kDivide: return n == 0 ? 0.0 : x / n;
-    case kPower: return std::pow(x, n);
-    case kAbsPower: return n == 0 ? 0.0 : std::pow(std::fabs(x), n);
-    case kExponential: return std::pow(n, x);
-    case kNaturalExp: return std::pow(kE, x);
-    case kLog: return x == 0 || n == 0 ? 0.0 : std::log(std::fabs(x)) / std::log(std::fabs(n));
-    case kNaturalLog: return x == 0 ? 0.0 : std::log(std::fabs(x));
-    case kSin: return std::sin(x);
-    case kCos: return std::cos(x);
-    case kCosec: {
-        const double s = std::sin(x);
-        return s == 0 ? 0.0 : 1 / s;
-    }
-    case kSec: {
-        const double c = std::cos(x);
-        return c == 0 ? 0.0 : 1 / c;
-    }
-    case kTan: return is_whole((x - kPi / 2) / kPi) ? 0.0 : std::tan(x);
-    case kCotan: return is_whole(x / kPi) ? 0.0 : 1 / std::tan(x);
-    case kSinh: return (std::pow(kE, x) - std::pow(kE, -x)) / 2;
-    case kCosh: return (std::pow(kE, x) + std::pow(kE, -x)) / 2;
-    case kTanh: {
-        const double e = std::pow(kE, x), e_ = std::pow(kE, -x);
-        return (e - e_) / (e + e_);
-    }
-    case kCotanh: {
-        if (x == 0) return 0.0;
-        const double e = std::pow(kE, x), e_ = std::pow(kE, -x);
-        return (e + e_) / (e - e_);
-    }
-    default: return 0.0;  // no kind selected yet
+    return kind_function(kind)(n, x);
+}
+
+[[gnu::noipa]] double plus(double left, double right) {
+    return left + right;
+}
+[[gnu::noipa]] double minus(double left, double right) {
+    return left - right;
+}
+[[gnu::noipa]] double times(double left, double right) {
+    return left * right;
+}
+[[gnu::noipa]] double over(double left, double right) {
+    return right == 0 ? 0.0 : left / right;
+}
+[[gnu::noipa]] double no_operator(double, double) {
+    return 0.0;  // "/" by 0 and an operator without a valid selection give 0
+}
+
+OperatorFunction operator_function(int op) {
+    switch (op) {
+    case kPlus: return plus;
+    case kMinus: return minus;
+    case kTimes: return times;
+    case kOver: return over;
+    default: return no_operator;
     }
 }
 
@@ -72,13 +157,7 @@ double func_gfgen(const ComposedFunction& f, int select4, double x) {
 }
 
 double apply_operator(int op, double left, double right) {
-    switch (op) {
-    case kPlus: return left + right;
-    case kMinus: return left - right;
-    case kTimes: return left * right;
-    case kOver: return right == 0 ? 0.0 : left / right;
-    default: return 0.0;
-    }
+    return operator_function(op)(left, right);
 }
 
 double gf(const ComposedFunction& f, double x) {
@@ -91,24 +170,23 @@ double gf(const ComposedFunction& f, double x) {
     return apply_operator(f.op4, a, b);
 }
 
-PassFunction::PassFunction(const ComposedFunction& f) : op1(f.op1), op2(f.op2), op4(f.op4) {
+PassFunction::PassFunction(const ComposedFunction& f)
+    : op1(operator_function(f.op1)), op2(operator_function(f.op2)), op4(operator_function(f.op4)) {
     for (int k = 1; k <= 8; ++k)
-        slot[size_t(k)] = {f.slot[size_t(k)].kind,
+        slot[size_t(k)] = {kind_function(f.slot[size_t(k)].kind),
                            parse_number(std::string_view(f.slot[size_t(k)].constant_text))};
 }
 
 double PassFunction::operator()(double x) const {
-    // gf's order: the four pairs, each inner then outer, then the operators.
-    const auto pair = [this](int j, double v) {
-        const Slot& inner = slot[size_t(2 * j - 1)];
-        const Slot& outer = slot[size_t(2 * j)];
-        return kind_value(outer.kind, outer.n, kind_value(inner.kind, inner.n, v));
-    };
-    const double g1 = pair(1, x);
-    const double g2 = pair(2, x);
-    const double g3 = pair(3, x);
-    const double g4 = pair(4, x);
-    return apply_operator(op4, apply_operator(op1, g1, g2), apply_operator(op2, g3, g4));
+    // gf's order: the four pairs, each inner then outer, then the operators,
+    // every call written out (a helper called four times would share its
+    // calls among the pairs).
+    const Slot* s = slot.data();
+    const double g1 = s[2].f(s[2].n, s[1].f(s[1].n, x));
+    const double g2 = s[4].f(s[4].n, s[3].f(s[3].n, x));
+    const double g3 = s[6].f(s[6].n, s[5].f(s[5].n, x));
+    const double g4 = s[8].f(s[8].n, s[7].f(s[7].n, x));
+    return op4(op1(g1, g2), op2(g3, g4));
 }
 
 }  // namespace tavolan::nest

@@ -87,12 +87,15 @@ struct PassFunction {
     explicit PassFunction(const ComposedFunction& f);
     double operator()(double x) const;
 
+    // Each slot's kind and each operator as the function that gf calls for it.
     struct Slot {
-        int kind = -1;
+        double (*f)(double n, double x) = nullptr;
         double n = 0;
     };
     std::array<Slot, 9> slot{};  // 1..8
-    int op1 = -1, op2 = -1, op4 = -1;
+    double (*op1)(double, double) = nullptr;
+    double (*op2)(double, double) = nullptr;
+    double (*op4)(double, double) = nullptr;
 };
 
 // y of the whole model at x. Where the arithmetic has no value (0 to a

@@ -15,8 +15,10 @@ using Colour = std::uint32_t;
 inline constexpr Colour kFrameGrey = 0xC0C0C0;
 inline constexpr Colour kMaxColour = 0xFFFFFF;
 
+// Red and blue trade places: the bytes reversed and the top one dropped, in
+// three instructions (a plot pass converts at every dot).
 constexpr QRgb to_qrgb(Colour c) {
-    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    return 0xFF000000u | (__builtin_bswap32(c) >> 8);
 }
 inline QColor to_qcolor(Colour c) {
     return QColor::fromRgb(to_qrgb(c));

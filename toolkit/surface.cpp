@@ -181,7 +181,7 @@ void Surface::line_clipped(float fx1, float fy1, float fx2, float fy2, Colour c)
     const int ax = floor_int(x1), ay = floor_int(y1);
     const int bx = floor_int(x2), by = floor_int(y2);
     touch(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
-    bresenham(ax, ay, bx, by, to_qrgb(c));
+    pixels().bresenham(ax, ay, bx, by, to_qrgb(c));
 }
 
 void Surface::device_dot(double x, double y, QRgb rgb) {

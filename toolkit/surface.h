@@ -62,74 +62,31 @@ public:
     const std::vector<std::shared_ptr<const SurfaceDrawing>>& kept_drawings() const { return kept_; }
     bool all_drawings_kept() const { return drawings_ - cleared_at_ == kept_count_; }
 
+    // Draws as circle(), circle_at(), line() and line_between() below do, at
+    // ratio 1 or (Fine) at a finer one.
+    template <bool Fine>
+    class Writer;
+    // Runs pass(writer) with the writer for the surface's ratio. A plot pass
+    // draws through it: the writer keeps the image's geometry and the area it
+    // touched in locals instead of in the surface, where every pixel written
+    // through a raw pointer could overwrite them as far as the compiler
+    // knows, and each ratio's pass is compiled on its own. pass takes auto&.
+    template <class Pass>
+    void draw_pass(Pass&& pass);
+
     // Outlined circle of radius 1 around (x, y): the eight pixels around the
     // centre pixel, which is the one holding (x, y). At a finer ratio the ring
     // is centred on the point itself.
-    void circle(float x, float y, Colour c) {
-        sync();
-        if (stamps_) {
-            device_dot(double(x) * ratio_, double(y) * ratio_, to_qrgb(c));
-            return;
-        }
-        // A ring wholly on the image, the plot pass's usual case, is written
-        // here; floor(x) is then x truncated, as x >= 1.
-        if (x >= 1.0f && y >= 1.0f && x < float(width_ - 1) && y < float(height_ - 1)) {
-            ring(int(x), int(y), to_qrgb(c));
-        } else {
-            circle_at_edge(x, y, c);
-        }
-    }
+    void circle(float x, float y, Colour c);
     // circle() at whole pixel coordinates, which the rounded-dot plot rule has:
     // the ring around that pixel, at a finer ratio centred on its centre.
-    void circle_at(int cx, int cy, Colour c) {
-        sync();
-        if (stamps_) {
-            device_dot((cx + 0.5) * ratio_, (cy + 0.5) * ratio_, to_qrgb(c));
-            return;
-        }
-        if (cx >= 1 && cy >= 1 && cx + 1 < width_ && cy + 1 < height_)
-            ring(cx, cy, to_qrgb(c));
-        else
-            circle_at_edge(float(cx), float(cy), c);
-    }
+    void circle_at(int cx, int cy, Colour c);
     // Straight line between two points, both ends included, clipped to the
     // surface: from the pixel holding one end to the pixel holding the other
     // (at a finer ratio, between their centres).
-    void line(float x1, float y1, float x2, float y2, Colour c) {
-        sync();
-        if (stamps_) {
-            line_of_pixels(x1, y1, x2, y2, c);
-            return;
-        }
-        // Both ends on the image (NaN and infinities are not): the clipping
-        // would leave them as they are, since a float below the width is also
-        // at most width - 1e-9, its edge; and floor of a value >= 0 is the
-        // value truncated.
-        const float w = float(width_), h = float(height_);
-        if (x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0 && x1 < w && y1 < h && x2 < w && y2 < h) {
-            const int ax = int(x1), ay = int(y1), bx = int(x2), by = int(y2);
-            touch_inside(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
-            bresenham(ax, ay, bx, by, to_qrgb(c));
-        } else {
-            line_clipped(x1, y1, x2, y2, c);
-        }
-    }
+    void line(float x1, float y1, float x2, float y2, Colour c);
     // line() between whole pixel coordinates.
-    void line_between(int x1, int y1, int x2, int y2, Colour c) {
-        sync();
-        if (stamps_) {
-            device_line((x1 + 0.5) * ratio_, (y1 + 0.5) * ratio_, (x2 + 0.5) * ratio_, (y2 + 0.5) * ratio_,
-                        to_qrgb(c));
-            return;
-        }
-        if (unsigned(x1) < unsigned(width_) && unsigned(x2) < unsigned(width_) &&
-            unsigned(y1) < unsigned(height_) && unsigned(y2) < unsigned(height_)) {
-            touch_inside(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-            bresenham(x1, y1, x2, y2, to_qrgb(c));
-        } else {
-            line_clipped(float(x1), float(y1), float(x2), float(y2), c);
-        }
-    }
+    void line_between(int x1, int y1, int x2, int y2, Colour c);
 
     // Counts every drawing (clears included), so whoever needs to know whether
     // the picture changed since it last looked can compare two numbers.
@@ -162,49 +119,58 @@ private:
         const int i = int(v);
         return double(i) > v ? i - 1 : i;
     }
-    // The eight pixels around (cx, cy), all on the image.
-    void ring(int cx, int cy, QRgb rgb) {
-        QRgb* up = reinterpret_cast<QRgb*>(bits_ + qsizetype(cy - 1) * stride_) + cx;
-        QRgb* mid = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(up) + stride_);
-        QRgb* down = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(mid) + stride_);
-        up[-1] = up[0] = up[1] = rgb;
-        mid[-1] = mid[1] = rgb;
-        down[-1] = down[0] = down[1] = rgb;
-        touch_inside(cx - 1, cy - 1, cx + 1, cy + 1);
-    }
+    // The image's pixels as plain values, for the drawing paths.
+    struct Pixels {
+        uchar* bits;
+        qsizetype stride;
+        int width, height;
+
+        void put(int x, int y, QRgb rgb) const {
+            if (unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height))
+                reinterpret_cast<QRgb*>(bits + qsizetype(y) * stride)[x] = rgb;
+        }
+        // The eight pixels around (cx, cy), all on the image.
+        void ring(int cx, int cy, QRgb rgb) const {
+            QRgb* up = reinterpret_cast<QRgb*>(bits + qsizetype(cy - 1) * stride) + cx;
+            QRgb* mid = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(up) + stride);
+            QRgb* down = reinterpret_cast<QRgb*>(reinterpret_cast<uchar*>(mid) + stride);
+            up[-1] = up[0] = up[1] = rgb;
+            mid[-1] = mid[1] = rgb;
+            down[-1] = down[0] = down[1] = rgb;
+        }
+        // From a to b, both ends included.
+        void bresenham(int ax, int ay, int bx, int by, QRgb rgb) const {
+            const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
+            const int dy = -std::abs(by - ay), sy = ay < by ? 1 : -1;
+            int err = dx + dy;
+            for (;;) {
+                put(ax, ay, rgb);
+                if (ax == bx && ay == by) break;
+                const int e2 = 2 * err;
+                if (e2 >= dy) {
+                    err += dy;
+                    ax += sx;
+                }
+                if (e2 <= dx) {
+                    err += dx;
+                    ay += sy;
+                }
+            }
+        }
+    };
+    Pixels pixels() const { return {bits_, stride_, width_, height_}; }
+    void put(int x, int y, QRgb rgb) { pixels().put(x, y, rgb); }
+    // The out-of-line paths: a dot or line not wholly on the image, and the
+    // finer ratio's shapes. Each marks what it draws itself.
     void circle_at_edge(float x, float y, Colour c);
     void line_clipped(float x1, float y1, float x2, float y2, Colour c);
     // The finer ratio's dot around a device point, and its line between two
-    // device points, round(ratio) device pixels thick. Out of line, so that
-    // the ratio-1 path stays as small as it was.
+    // device points, round(ratio) device pixels thick.
     void device_dot(double x, double y, QRgb rgb);
     void device_line(double ax, double ay, double bx, double by, QRgb rgb);
     void line_of_pixels(float x1, float y1, float x2, float y2, Colour c);
-    // From a to b, both ends included.
-    void bresenham(int ax, int ay, int bx, int by, QRgb rgb) {
-        const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
-        const int dy = -std::abs(by - ay), sy = ay < by ? 1 : -1;
-        int err = dx + dy;
-        for (;;) {
-            put(ax, ay, rgb);
-            if (ax == bx && ay == by) break;
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                ax += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                ay += sy;
-            }
-        }
-    }
-    void put(int x, int y, QRgb rgb) {
-        if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
-            reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_)[x] = rgb;
-    }
-    // Marks pixels for the next repaint. Plain integers rather than QRect:
-    // a plot pass touches 40000 small areas, and this runs for every one.
+    // Marks pixels for the next repaint, for the out-of-line paths (a writer
+    // marks its whole pass at once). Plain integers rather than QRect.
     void touch(int left, int top, int right, int bottom) {
         left = std::max(left, 0);
         top = std::max(top, 0);
@@ -216,6 +182,10 @@ private:
     // The same for an area known to lie on the image.
     void touch_inside(int left, int top, int right, int bottom) {
         ++drawings_;
+        mark_dirty(left, top, right, bottom);
+    }
+    // Marks the area for the next repaint without counting a drawing.
+    void mark_dirty(int left, int top, int right, int bottom) {
         dirty_left_ = std::min(dirty_left_, left);
         dirty_top_ = std::min(dirty_top_, top);
         dirty_right_ = std::max(dirty_right_, right);
@@ -261,5 +231,142 @@ private:
     int dirty_left_ = kNoDirt, dirty_top_ = kNoDirt, dirty_right_ = -kNoDirt, dirty_bottom_ = -kNoDirt;
     bool flush_pending_ = false;
 };
+
+template <bool Fine>
+class Surface::Writer {
+public:
+    void circle(float x, float y, Colour c) {
+        if constexpr (Fine) {
+            dot(double(x) * ratio_, double(y) * ratio_, to_qrgb(c));
+        } else if (x >= 1.0f && y >= 1.0f && x < last_x_ && y < last_y_) {
+            // A ring wholly on the image, the plot pass's usual case, is
+            // written here; floor(x) is then x truncated, as x >= 1.
+            const int cx = int(x), cy = int(y);
+            px_.ring(cx, cy, to_qrgb(c));
+            touch();
+        } else {
+            surface_.circle_at_edge(x, y, c);
+        }
+    }
+    void circle_at(int cx, int cy, Colour c) {
+        if constexpr (Fine) {
+            dot((cx + 0.5) * ratio_, (cy + 0.5) * ratio_, to_qrgb(c));
+        } else if (unsigned(cx - 1) < inner_width_ && unsigned(cy - 1) < inner_height_) {
+            // 1 <= cx <= width - 2, and the same for cy.
+            px_.ring(cx, cy, to_qrgb(c));
+            touch();
+        } else {
+            surface_.circle_at_edge(float(cx), float(cy), c);
+        }
+    }
+    void line(float x1, float y1, float x2, float y2, Colour c) {
+        if constexpr (Fine) {
+            surface_.line_of_pixels(x1, y1, x2, y2, c);
+        } else {
+            // Both ends on the image (NaN and infinities are not): the
+            // clipping would leave them as they are, since a float below the
+            // width is also at most width - 1e-9, its edge; and floor of a
+            // value >= 0 is the value truncated.
+            const float w = float(px_.width), h = float(px_.height);
+            if (x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0 && x1 < w && y1 < h && x2 < w && y2 < h) {
+                const int ax = int(x1), ay = int(y1), bx = int(x2), by = int(y2);
+                touch();
+                px_.bresenham(ax, ay, bx, by, to_qrgb(c));
+            } else {
+                surface_.line_clipped(x1, y1, x2, y2, c);
+            }
+        }
+    }
+    void line_between(int x1, int y1, int x2, int y2, Colour c) {
+        if constexpr (Fine) {
+            surface_.device_line((x1 + 0.5) * ratio_, (y1 + 0.5) * ratio_, (x2 + 0.5) * ratio_,
+                                 (y2 + 0.5) * ratio_, to_qrgb(c));
+        } else if (unsigned(x1) < unsigned(px_.width) && unsigned(x2) < unsigned(px_.width) &&
+                   unsigned(y1) < unsigned(px_.height) && unsigned(y2) < unsigned(px_.height)) {
+            touch();
+            px_.bresenham(x1, y1, x2, y2, to_qrgb(c));
+        } else {
+            surface_.line_clipped(float(x1), float(y1), float(x2), float(y2), c);
+        }
+    }
+
+private:
+    friend class Surface;
+    explicit Writer(Surface& s)
+        : surface_(s),
+          px_(s.pixels()),
+          stamps_(s.stamps_),
+          ratio_(s.ratio_),
+          last_x_(float(px_.width - 1)),
+          last_y_(float(px_.height - 1)),
+          inner_width_(unsigned(std::max(0, px_.width - 2))),
+          inner_height_(unsigned(std::max(0, px_.height - 2))),
+          reach_(Fine ? stamps_->reach() : 1) {}
+
+    // The finer ratio's dot around a device point: a dot wholly on the image
+    // here, any other (NaN and far positions too) by the surface.
+    void dot(double x, double y, QRgb rgb) {
+        // Then the pixel holding the centre lies at least reach_ + 1 inside
+        // every edge (its eighth moves it by at most half an eighth).
+        if (x >= reach_ + 1 && y >= reach_ + 1 && x < px_.width - reach_ - 1 && y < px_.height - reach_ - 1) {
+            const DotStamps::Place p = DotStamps::place(x, y);
+            const DotStamps::Shape shape = stamps_->shape(p.phase_x, p.phase_y);
+            uchar* centre = px_.bits + qsizetype(p.y) * px_.stride;
+            for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r) {
+                QRgb* row = reinterpret_cast<QRgb*>(centre + qsizetype(r->dy) * px_.stride) + p.x;
+                for (int i = r->x0; i < r->x1; ++i) row[i] = rgb;
+            }
+            touch();
+        } else {
+            surface_.device_dot(x, y, rgb);
+        }
+    }
+    // Something drawn on the image. The pass marks the whole image for the
+    // next repaint when it ends, instead of the area of every dot and line:
+    // a plot pass spans the picture's width, and Go has cleared it all anyway.
+    void touch() { ++touches_; }
+    // What the pass drew, handed to the surface.
+    void finish() {
+        if (touches_ == 0) return;
+        surface_.drawings_ += touches_;
+        surface_.mark_dirty(0, 0, px_.width - 1, px_.height - 1);
+    }
+
+    Surface& surface_;
+    const Pixels px_;
+    const DotStamps* const stamps_;
+    const qreal ratio_;
+    const float last_x_, last_y_;                // the last pixel's position in x and y, at ratio 1
+    const unsigned inner_width_, inner_height_;  // columns and rows 1 .. width - 2 (height - 2)
+    const int reach_;                            // of a dot from the pixel holding its centre
+    quint64 touches_ = 0;
+};
+
+template <class Pass>
+void Surface::draw_pass(Pass&& pass) {
+    sync();
+    if (stamps_) {
+        Writer<true> writer(*this);
+        pass(writer);
+        writer.finish();
+    } else {
+        Writer<false> writer(*this);
+        pass(writer);
+        writer.finish();
+    }
+}
+
+inline void Surface::circle(float x, float y, Colour c) {
+    draw_pass([&](auto& w) { w.circle(x, y, c); });
+}
+inline void Surface::circle_at(int cx, int cy, Colour c) {
+    draw_pass([&](auto& w) { w.circle_at(cx, cy, c); });
+}
+inline void Surface::line(float x1, float y1, float x2, float y2, Colour c) {
+    draw_pass([&](auto& w) { w.line(x1, y1, x2, y2, c); });
+}
+inline void Surface::line_between(int x1, int y1, int x2, int y2, Colour c) {
+    draw_pass([&](auto& w) { w.line_between(x1, y1, x2, y2, c); });
+}
 
 }  // namespace tavolan
