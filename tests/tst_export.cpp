@@ -6,6 +6,7 @@
 #include "nestplot/nestplot_app.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
+#include "tests/test_support.h"
 #include "toolkit/screen_reader.h"
 #include "toolkit/translations.h"
 
@@ -19,12 +20,7 @@ using namespace tavolan;
 
 namespace {
 
-// Pixels of two images compared in one colour format; the surface's image is
-// never copied shallowly, since the surface draws straight into its buffer.
-bool same_pixels(const QImage& a, const QImage& b) {
-    return a.size() == b.size() && a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
-                                       b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
+using testing::same_pixels;
 
 // quintplot with a stand-in for the save dialog.
 struct Quint : testing::ProgramFixture<quint::QuintplotApp> {

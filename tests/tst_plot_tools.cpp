@@ -12,6 +12,7 @@
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
 #include "tests/run_tool.h"
+#include "tests/test_support.h"
 #include "toolkit/number_text.h"
 #include "tuner/colortune_form.h"
 
@@ -80,10 +81,7 @@ QPointF point_at(GraphExtras& extras, QPointF pos) {
     return {m.x_of_pixel(int(std::floor(pos.x()))), m.y_of_pixel(int(std::floor(pos.y())))};
 }
 
-bool same_pixels(const QImage& a, const QImage& b) {
-    return a.size() == b.size() &&
-           a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
-}
+using testing::same_pixels;
 
 // Every pixel lit in a (anything but the background) has a lit pixel of b
 // within one pixel, in a colour near its own.
@@ -216,7 +214,7 @@ void PlotToolsTest::wheelKeepsPointUnderPointer() {
     QCOMPARE(g.zoom_vsb->value(), bar);
     QCOMPARE(g.zoom_txt->text(), format_readout4(zoom));
     const PlotMapping m = extras.drawn_mapping();
-    QCOMPARE(m.zoom, zoom);
+    TAVOLAN_COMPARE_EXACT(m.zoom, zoom);
     const QPointF after = point_at(extras, pos);
     const double pixel = 2 / (zoom * 400);
     QVERIFY2(
@@ -255,7 +253,7 @@ void PlotToolsTest::wheelStopsAtBarLimits() {
     QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
     for (int k = 0; k < 12; ++k) QTest::keyClick(q.form, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(q.graph().zoom_vsb->value(), -10);
-    QCOMPARE(q.extras().drawn_mapping().zoom, std::ldexp(1.0, -10));
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, std::ldexp(1.0, -10));
 }
 
 void PlotToolsTest::fineDeltasAddUp() {
@@ -276,7 +274,7 @@ void PlotToolsTest::fineDeltasAddUp() {
     QCOMPARE(q.surface().drawings(), drawings);  // no redraw before a whole notch
     wheel(q.graph().Picture1, {300, 300}, 30);
     QCOMPARE(q.graph().zoom_vsb->value(), 1);
-    QCOMPARE(q.extras().drawn_mapping().zoom, 2.0);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 2.0);
 }
 
 // Ctrl+Plus and Ctrl+Minus keep the centre; Ctrl+0 goes back to zoom 1, also
@@ -290,15 +288,15 @@ void PlotToolsTest::keysZoomAboutCentre() {
     QCOMPARE(q.graph().zoom_vsb->value(), 1);
     QCOMPARE(q.graph().centralx_txt->text(), QStringLiteral("0.5"));
     QCOMPARE(q.graph().centraly_txt->text(), QStringLiteral("0.5"));
-    QCOMPARE(q.extras().drawn_mapping().centre_x(), 0.5);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().centre_x(), 0.5);
     QTest::keyClick(q.form, Qt::Key_Equal, Qt::ControlModifier);
     QTest::keyClick(q.form, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(q.graph().zoom_vsb->value(), 1);
-    QCOMPARE(q.extras().drawn_mapping().zoom, 2.0);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 2.0);
     q.graph().zoom_vsb->setValue(0);  // the bar alone: the picture stays at zoom 2
-    QCOMPARE(q.extras().drawn_mapping().zoom, 2.0);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 2.0);
     QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
-    QCOMPARE(q.extras().drawn_mapping().zoom, 1.0);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 1.0);
     QCOMPARE(q.graph().zoom_txt->text(), QStringLiteral("1"));
     QCOMPARE(q.graph().centralx_txt->text(), QStringLiteral("0.5"));
 }
@@ -378,7 +376,7 @@ void PlotToolsTest::tooltipAtDeepZoomReadsNonZero() {
     q.go();
     QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
     for (int k = 0; k < 10; ++k) QTest::keyClick(q.form, Qt::Key_Plus, Qt::ControlModifier);
-    QCOMPARE(q.extras().drawn_mapping().zoom, 1024.0);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 1024.0);
     const QString at = q.extras().tooltip_text({210, 190}).section(QLatin1Char('\n'), 0, 0);
     QCOMPARE(at, QStringLiteral("x = 4.9E-05, y = 4.9E-05"));
     QStringList row;
@@ -443,7 +441,7 @@ void PlotToolsTest::gridNumbersOnTheirPixels() {
     QVERIFY(q.overlay().grid_shown());
     const PlotMapping m = q.extras().drawn_mapping();
     const GridLayout g = q.overlay().grid();
-    QCOMPARE(g.step_x, 0.1);  // 40 pixels at 400 pixels per unit
+    TAVOLAN_COMPARE_EXACT(g.step_x, 0.1);  // 40 pixels at 400 pixels per unit
     QVERIFY(!g.xs.empty() && !g.ys.empty());
     const QImage shown = q.overlay().composed_image();
     for (const GridLine& l : g.xs) {
