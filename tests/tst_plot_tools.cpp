@@ -130,6 +130,7 @@ private slots:
     void coordinateText();
     void tooltipAtDeepZoomReadsNonZero();
     void shiftTraceShowsNearestSample();
+    void shiftAloneTogglesTrace();
     void gridNumbersOnTheirPixels();
     void gridNumbersInsideEdges_data();
     void gridNumbersInsideEdges();
@@ -424,6 +425,33 @@ void PlotToolsTest::shiftTraceShowsNearestSample() {
              n.extras().tooltip_text(pos).section('\n', 0, 0));
     QVERIFY(QToolTip::text().endsWith(kPictureKeys));
     QToolTip::hideText();
+}
+
+// Shift pressed and let go with the pointer resting over the surface, while
+// another control has the keyboard, puts the markers on the sample under the
+// pointer and takes them away again, without a move of the mouse.
+void PlotToolsTest::shiftAloneTogglesTrace() {
+    Nest n;
+    QVERIFY2(n.ok(), n.error());
+    QVERIFY(testing::activate(n.form));
+    n.go();
+    QCoreApplication::processEvents();
+    const QPoint pos(250, 120);
+    QTest::mouseMove(&n.surface(), pos);
+    QTRY_VERIFY(n.surface().underMouse());
+    QCOMPARE(n.surface().mapFromGlobal(QCursor::pos()), pos);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::main), -1);
+    QWidget* keys = QApplication::focusWidget();
+    QVERIFY(keys && keys != &n.surface());
+    const int i = nearest_sample(n.graph().samples, n.extras().drawn_mapping().x_of_pixel(pos.x()));
+    QVERIFY(i >= 1);
+
+    QTest::keyPress(keys, Qt::Key_Shift);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::main), i);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::derivative), i);
+    QTest::keyRelease(keys, Qt::Key_Shift);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::main), -1);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::derivative), -1);
 }
 
 // After a pan and a zoom the grid lines light the columns and rows of their

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -615,11 +616,23 @@ QByteArray mapped_files() {
 }
 }  // namespace
 
-// The real sound output on a machine without a sound device (as here): the
-// keys still work, nothing is played and no warning is shown. Qt Multimedia
-// is loaded with the first sound, not with the program.
+// The real sound output without a sound device, whatever this machine has:
+// the keys still work, nothing is played and no warning is shown. Qt
+// Multimedia is loaded with the first sound, not with the program. Its audio
+// devices come from the PulseAudio server (also PipeWire's), which the
+// client library looks for once, where PULSE_SERVER says; a server that does
+// not exist offers no device, and with a server named, none is started.
 void TraceTest::withoutSoundDeviceNothingIsSaid() {
     QVERIFY(!mapped_files().contains("libQt6Multimedia"));
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    const bool had_server = qEnvironmentVariableIsSet("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/tavolan-no-sound-server");
+    const auto restore = qScopeGuard([&] {
+        if (had_server)
+            qputenv("PULSE_SERVER", server);
+        else
+            qunsetenv("PULSE_SERVER");
+    });
     auto app = std::make_unique<quint::QuintplotApp>();
     QStringList warnings;
     app->set_warning_sink([&](const QString& t) { warnings << t; });
@@ -632,6 +645,8 @@ void TraceTest::withoutSoundDeviceNothingIsSaid() {
     s->setFocus(Qt::TabFocusReason);
     QTest::keyClick(s, Qt::Key_Right);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(mapped_files().contains("libtavolan_sound"));
+    QVERIFY(!form.graph->trace()->playing());  // with a device the play would be sounding now
     QTest::qWait(50);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(s, Qt::Key_Right);
