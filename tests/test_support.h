@@ -77,11 +77,11 @@ inline QString settings_fault(const QByteArray& bytes, std::vector<double>* valu
 }  // namespace tavolan::testing
 
 // QCOMPARE for values meant to the last bit: both printed with 17 digits.
-#define TAVOLAN_COMPARE_EXACT(actual, expected)                                                             \
-    do {                                                                                                \
-        const double tavolan_actual_ = (actual), tavolan_expected_ = (expected);                        \
-        if (!::tavolan::testing::same_bits(tavolan_actual_, tavolan_expected_))                         \
+#define TAVOLAN_COMPARE_EXACT(actual, expected)                                                            \
+    do {                                                                                                   \
+        const double tavolan_actual_ = (actual), tavolan_expected_ = (expected);                           \
+        if (!::tavolan::testing::same_bits(tavolan_actual_, tavolan_expected_))                            \
             QFAIL(QByteArray(#actual " is " + ::tavolan::testing::exact_text(tavolan_actual_) + ", not " + \
-                             ::tavolan::testing::exact_text(tavolan_expected_) + " (" #expected ")")     \
-                      .constData());                                                                    \
+                             ::tavolan::testing::exact_text(tavolan_expected_) + " (" #expected ")")       \
+                      .constData());                                                                       \
     } while (false)
