@@ -1,4 +1,5 @@
 // The graph view's arithmetic and plot rules, without windows.
+#include "graph/plot_mapping.h"
 #include "graph/plot_rules.h"
 #include "graph/sample_store.h"
 #include "graph/viewport.h"
@@ -51,6 +52,7 @@ private slots:
     void zoomReadout();
     void panExample();
     void clickAtCentreMovesNothing();
+    void zoomKeepsCentreOnWideSurface();
     void plotWindow_data();
     void plotWindow();
     void samplingGridAccumulates();
@@ -121,6 +123,20 @@ void GraphTest::clickAtCentreMovesNothing() {
     TAVOLAN_COMPARE_EXACT(v.origin_y, before.origin_y);
     TAVOLAN_COMPARE_EXACT(v.home_x, before.home_x);
     TAVOLAN_COMPARE_EXACT(v.home_y, before.home_y);
+}
+
+// After a rescale the surface is no longer square: x and y each keep their
+// own half size when the zoom moves the origin.
+void GraphTest::zoomKeepsCentreOnWideSurface() {
+    Viewport v;
+    v.init(800, 400);
+    v.pan(500, 150, 800, 400);  // the point (0.25, 0.25) to the centre
+    for (int bar : {1, 3, -2, 0}) {
+        v.set_zoom_exponent(bar, 800, 400);
+        const PlotMapping m = PlotMapping::of(v, 800, 400);
+        TAVOLAN_COMPARE_EXACT(m.centre_x(), 0.25);
+        TAVOLAN_COMPARE_EXACT(m.centre_y(), 0.25);
+    }
 }
 
 void GraphTest::plotWindow_data() {
