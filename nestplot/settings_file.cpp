@@ -70,7 +70,12 @@ bool write_all(int fd, std::string_view data, const WriteHooks* hooks) {
 
 // The temporary names, ".nestcnfg.txt.<pid>-<n>.tmp" beside the target.
 std::string temporary_stem(const std::filesystem::path& file) {
-    return "." + file.filename().string() + ".";
+    // Built by appends: g++ 12 at -O3 takes "." + name for overlapping copies
+    // (a false -Wrestrict).
+    std::string stem(1, '.');
+    stem += file.filename().string();
+    stem += '.';
+    return stem;
 }
 std::string temporary_name(const std::filesystem::path& file) {
     static unsigned serial = 0;

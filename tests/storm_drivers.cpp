@@ -3,13 +3,13 @@
 #include "nestplot/nestplot_app.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
+#include "tests/test_support.h"
 #include "toolkit/number_text.h"
 #include "tuner/colortune_form.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -106,31 +106,7 @@ private:
 
 // ---- nestplot ----------------------------------------------------------------
 
-// The settings file as the writer must leave it: three or four whole lines,
-// each ending CR LF, keys in their order, values as format_signed_number puts
-// them (no exponent, no comma, colours whole). Empty when it is.
-QString settings_fault(const QByteArray& bytes, std::vector<double>* values) {
-    static const char* const keys[] = {
-        "mainfunctioncolor=", "defffunctioncolor=", "   graphbackcolor=", " equationfontsize="};
-    static const QRegularExpression colour(QStringLiteral("^ [0-9]+$"));
-    static const QRegularExpression size(QStringLiteral("^ [0-9]+(\\.[0-9]{1,4})?$"));
-    if (!bytes.endsWith("\r\n")) return QStringLiteral("cut last line");
-    const QList<QByteArray> lines = bytes.left(bytes.size() - 2).split('\n');
-    if (lines.size() != 3 && lines.size() != 4) return QStringLiteral("%1 lines").arg(lines.size());
-    for (int i = 0; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (i + 1 < lines.size()) {
-            if (!line.endsWith('\r')) return QStringLiteral("line %1 without CR LF").arg(i + 1);
-            line.chop(1);
-        }
-        if (!line.startsWith(keys[i])) return QStringLiteral("line %1 has the wrong key").arg(i + 1);
-        const QString value = QString::fromLatin1(line.mid(18));
-        if (!(i < 3 ? colour : size).match(value).hasMatch())
-            return QStringLiteral("line %1 value \"%2\"").arg(i + 1).arg(value);
-        if (values) values->push_back(parse_number(value));
-    }
-    return {};
-}
+using testing::settings_fault;
 
 class NestDriver final : public Driver {
 public:

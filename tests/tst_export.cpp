@@ -6,25 +6,25 @@
 #include "nestplot/nestplot_app.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
+#include "tests/test_support.h"
 #include "toolkit/screen_reader.h"
 #include "toolkit/translations.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
 
 using namespace tavolan;
 
 namespace {
 
-// Pixels of two images compared in one colour format; the surface's image is
-// never copied shallowly, since the surface draws straight into its buffer.
-bool same_pixels(const QImage& a, const QImage& b) {
-    return a.size() == b.size() && a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
-                                       b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
+using testing::same_pixels;
 
 // quintplot with a stand-in for the save dialog.
 struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
@@ -79,6 +79,8 @@ private slots:
     void pictureFileName_data();
     void pictureFileName();
     void exportWritesSurfacePixels();
+    void saveDialogFormatFollowsFilter_data();
+    void saveDialogFormatFollowsFilter();
     void exportFailureWarnsAndKeepsEverything_data();
     void exportFailureWarnsAndKeepsEverything();
     void copyPutsImageOnClipboard();
@@ -125,6 +127,67 @@ void ExportTest::pictureFileName() {
     QFETCH(QString, formula);
     QFETCH(QString, name);
     QCOMPARE(picture_file_name(formula, QStringLiteral("fallback.png")), name);
+}
+
+void ExportTest::saveDialogFormatFollowsFilter_data() {
+    QTest::addColumn<bool>("svgFilter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("SVG, a name without suffix") << true << "graph"
+                                                << "graph.svg";
+    QTest::newRow("SVG, a suffix of neither kind") << true << "graph.v2"
+                                                   << "graph.v2.svg";
+    QTest::newRow("SVG, .png typed") << true << "graph.png"
+                                     << "graph.png";
+    QTest::newRow("PNG, a name without suffix") << false << "graph"
+                                                << "graph.png";
+    QTest::newRow("PNG, .svg typed") << false << "graph.svg"
+                                     << "graph.svg";
+}
+
+// The real save dialog, in Qt's own form, driven as a user drives it: the
+// type of file picked by key on its list, a name typed, Return.
+void ExportTest::saveDialogFormatFollowsFilter() {
+    QFETCH(bool, svgFilter);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    q.go();
+    q.extras().set_save_dialog(nullptr);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    QString seen;  // what the dialog offered, or what was missing in it
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !seen.isEmpty()) return;
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!types || !name) {
+            seen = QStringLiteral("no list of types or name box");
+            dialog->reject();
+            return;
+        }
+        seen = dialog->selectedNameFilter();
+        types->setFocus();
+        QTest::keyClick(types, svgFilter ? Qt::Key_Down : Qt::Key_Up);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    driver.start(0);
+    q.save_keys();
+    driver.stop();
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    QCOMPARE(seen, QStringLiteral("PNG 画像 (*.png)"));
+    QCOMPARE(QDir(q.dir.path()).entryList(QDir::Files), QStringList{saved});
+    const QByteArray bytes = file_bytes(q.dir.filePath(saved));
+    if (saved.endsWith(QLatin1String(".svg")))
+        QVERIFY2(bytes.contains("<svg"), bytes.left(80).constData());
+    else
+        QVERIFY(bytes.startsWith("\x89PNG"));
+    QVERIFY(q.warnings.isEmpty());
 }
 
 void ExportTest::exportWritesSurfacePixels() {

@@ -1,7 +1,9 @@
 // The graph view's arithmetic and plot rules, without windows.
+#include "graph/plot_mapping.h"
 #include "graph/plot_rules.h"
 #include "graph/sample_store.h"
 #include "graph/viewport.h"
+#include "tests/test_support.h"
 #include "toolkit/number_text.h"
 
 #include <QtTest>
@@ -50,6 +52,7 @@ private slots:
     void zoomReadout();
     void panExample();
     void clickAtCentreMovesNothing();
+    void zoomKeepsCentreOnWideSurface();
     void plotWindow_data();
     void plotWindow();
     void samplingGridAccumulates();
@@ -88,27 +91,27 @@ void GraphTest::zoomReadout() {
 void GraphTest::panExample() {
     Viewport v = centred();
     v.pan(300, 100, 400, 400);
-    QCOMPARE(v.origin_x, 100.0);
-    QCOMPARE(v.origin_y, 300.0);
-    QCOMPARE(v.home_x, 100.0);
-    QCOMPARE(v.home_y, 300.0);
+    TAVOLAN_COMPARE_EXACT(v.origin_x, 100.0);
+    TAVOLAN_COMPARE_EXACT(v.origin_y, 300.0);
+    TAVOLAN_COMPARE_EXACT(v.home_x, 100.0);
+    TAVOLAN_COMPARE_EXACT(v.home_y, 300.0);
     v.compute_centre(400, 400);
     QCOMPARE(format_readout4(v.centre_x), QStringLiteral("0.5"));
     QCOMPARE(format_readout4(v.centre_y), QStringLiteral("0.5"));
 
     v.set_zoom_exponent(1, 400, 400);
-    QCOMPARE(v.zoom, 2.0);
-    QCOMPARE(v.origin_x, 0.0);
-    QCOMPARE(v.origin_y, 400.0);
+    TAVOLAN_COMPARE_EXACT(v.zoom, 2.0);
+    TAVOLAN_COMPARE_EXACT(v.origin_x, 0.0);
+    TAVOLAN_COMPARE_EXACT(v.origin_y, 400.0);
     v.compute_centre(400, 400);
-    QCOMPARE(v.centre_x, 0.5);  // zooming keeps the view centre
-    QCOMPARE(v.map_x(0.5, 400), 200.5);
-    QCOMPARE(v.map_y(0.5, 400), 200.5);
+    TAVOLAN_COMPARE_EXACT(v.centre_x, 0.5);  // zooming keeps the view centre
+    TAVOLAN_COMPARE_EXACT(v.map_x(0.5, 400), 200.5);
+    TAVOLAN_COMPARE_EXACT(v.map_y(0.5, 400), 200.5);
 
     // Panning at zoom 2 keeps the relations: home is the zoom-1 origin.
     v.pan(250.7f, 200, 400, 400);
-    QCOMPARE(v.origin_x, -50.0);
-    QCOMPARE(v.home_x, -50.0 / 2 + (1 - 0.5) * 200);
+    TAVOLAN_COMPARE_EXACT(v.origin_x, -50.0);
+    TAVOLAN_COMPARE_EXACT(v.home_x, -50.0 / 2 + (1 - 0.5) * 200);
 }
 
 void GraphTest::clickAtCentreMovesNothing() {
@@ -116,10 +119,24 @@ void GraphTest::clickAtCentreMovesNothing() {
     v.set_zoom_exponent(3, 400, 400);
     const Viewport before = v;
     v.pan(200, 200, 400, 400);
-    QCOMPARE(v.origin_x, before.origin_x);
-    QCOMPARE(v.origin_y, before.origin_y);
-    QCOMPARE(v.home_x, before.home_x);
-    QCOMPARE(v.home_y, before.home_y);
+    TAVOLAN_COMPARE_EXACT(v.origin_x, before.origin_x);
+    TAVOLAN_COMPARE_EXACT(v.origin_y, before.origin_y);
+    TAVOLAN_COMPARE_EXACT(v.home_x, before.home_x);
+    TAVOLAN_COMPARE_EXACT(v.home_y, before.home_y);
+}
+
+// After a rescale the surface is no longer square: x and y each keep their
+// own half size when the zoom moves the origin.
+void GraphTest::zoomKeepsCentreOnWideSurface() {
+    Viewport v;
+    v.init(800, 400);
+    v.pan(500, 150, 800, 400);  // the point (0.25, 0.25) to the centre
+    for (int bar : {1, 3, -2, 0}) {
+        v.set_zoom_exponent(bar, 800, 400);
+        const PlotMapping m = PlotMapping::of(v, 800, 400);
+        TAVOLAN_COMPARE_EXACT(m.centre_x(), 0.25);
+        TAVOLAN_COMPARE_EXACT(m.centre_y(), 0.25);
+    }
 }
 
 void GraphTest::plotWindow_data() {
@@ -153,8 +170,8 @@ void GraphTest::samplingGridAccumulates() {
         s, v, 100,
         [&](double x0, double dx) {
             ++firsts;
-            QCOMPARE(x0, -1.0);
-            QCOMPARE(dx, 0.02);
+            TAVOLAN_COMPARE_EXACT(x0, -1.0);
+            TAVOLAN_COMPARE_EXACT(dx, 0.02);
         },
         [&](int, double x, double) { xs.push_back(x); });
     QCOMPARE(firsts, 1);
@@ -163,7 +180,7 @@ void GraphTest::samplingGridAccumulates() {
     double acc = -1.0;
     for (int i = 1; i <= 100; ++i) {
         acc += 0.02;
-        QCOMPARE(s.sample_x[i], acc);  // accumulated, not x0 + i*dx
+        TAVOLAN_COMPARE_EXACT(s.sample_x[i], acc);  // accumulated, not x0 + i*dx
     }
     QVERIFY(std::abs(s.sample_x[100] - 1.0) < 1e-12);
 }
@@ -190,7 +207,7 @@ void GraphTest::quintZeroRule() {
     exact_dot(r, v, 400, 400, 255, 0.5, 1e308);
     QCOMPARE(r.dots(), 1);
     // Unrounded position: the dot is at the mapping itself.
-    QCOMPARE(r.ops[0].x1, float(v.map_x(s.sample_x[5000], 400)));
+    TAVOLAN_COMPARE_EXACT(r.ops[0].x1, float(v.map_x(s.sample_x[5000], 400)));
 }
 
 void GraphTest::quintAllZeroAndConstant() {
@@ -210,7 +227,7 @@ void GraphTest::quintAllZeroAndConstant() {
     plot_exact_dots(r, s, v, 400, 400, 255, 131071);
     QCOMPARE(r.dots(), kMaxSamples);
     for (const Op& o : r.ops) {
-        QCOMPARE(o.y1, 100.5f);
+        TAVOLAN_COMPARE_EXACT(o.y1, 100.5f);
         QCOMPARE(o.colour, Colour(255));
     }
 }
@@ -257,11 +274,11 @@ void GraphTest::nestDotPosition() {
     Recorder r;
     PenMarkers pen;
     rounded_joined_dot(r, pen, v, 400, 400, 255, true, 1, 0.5, 0.5);
-    QCOMPARE(r.ops[0].x1, 301.0f);
-    QCOMPARE(r.ops[0].y1, 101.0f);
-    QCOMPARE(pen.last_px[1], 301.0);
+    TAVOLAN_COMPARE_EXACT(r.ops[0].x1, 301.0f);
+    TAVOLAN_COMPARE_EXACT(r.ops[0].y1, 101.0f);
+    TAVOLAN_COMPARE_EXACT(pen.last_px[1], 301.0);
     QCOMPARE(pen.last_py[1], 101);
-    QCOMPARE(pen.last_px[0], 0.0);  // the other curve's marker is its own
+    TAVOLAN_COMPARE_EXACT(pen.last_px[0], 0.0);  // the other curve's marker is its own
 
     // The pass starts every curve without a previous dot.
     SampleStore s;

@@ -6,6 +6,7 @@
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
 #include "tests/run_tool.h"
+#include "tests/test_support.h"
 #include "toolkit/translations.h"
 #include "tuner/colortune_form.h"
 
@@ -35,11 +36,6 @@ QMap<QString, QString> desktop_entry(const QString& path) {
         if (eq > 0 && !line.startsWith(QLatin1Char('#'))) keys.insert(line.left(eq), line.mid(eq + 1));
     }
     return keys;
-}
-
-bool same_pixels(const QImage& a, const QImage& b) {
-    return a.size() == b.size() && a.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
-                                       b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace
@@ -133,7 +129,7 @@ void InstallTest::windowIconIsProgramIcon() {
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(48, 48), QSize(256, 256)}));
         const QImage shipped(QStringLiteral(TAVOLAN_SOURCE_DIR "/packaging/icons/%1-256.png").arg(p));
-        QVERIFY(same_pixels(icon.pixmap(256).toImage(), shipped));
+        QVERIFY(testing::same_pixels(icon.pixmap(256).toImage(), shipped));
     }
     // No window sets an icon of its own, so each shows the program's.
     QApplication::setWindowIcon(program_icon(QStringLiteral("quintplot")));

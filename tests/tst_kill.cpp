@@ -7,7 +7,7 @@
 // children are this test binary in helper modes.
 #include "nestplot/nestplot_app.h"
 #include "nestplot/settings_file.h"
-#include "toolkit/number_text.h"
+#include "tests/test_support.h"
 #include "tuner/colortune_form.h"
 
 #include <QApplication>
@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -97,29 +96,6 @@ int apply_forever(int argc, char** argv) {
     }
 }
 
-// What the writer leaves: three or four whole lines, keys in order, values
-// in the written form. Empty when the bytes are such a file.
-QString shape_fault(const QByteArray& bytes) {
-    static const char* const keys[] = {
-        "mainfunctioncolor=", "defffunctioncolor=", "   graphbackcolor=", " equationfontsize="};
-    static const QRegularExpression colour(QStringLiteral("^ [0-9]{1,8}$"));
-    static const QRegularExpression size(QStringLiteral("^ [0-9]{1,2}(\\.[0-9]{1,4})?$"));
-    if (!bytes.endsWith("\r\n")) return QStringLiteral("cut last line");
-    const QList<QByteArray> lines = bytes.left(bytes.size() - 2).split('\n');
-    if (lines.size() != 3 && lines.size() != 4) return QStringLiteral("%1 lines").arg(lines.size());
-    for (int i = 0; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (i + 1 < lines.size() && !line.endsWith('\r'))
-            return QStringLiteral("line %1 without CR").arg(i + 1);
-        if (line.endsWith('\r')) line.chop(1);
-        if (!line.startsWith(keys[i])) return QStringLiteral("line %1 key").arg(i + 1);
-        const QString value = QString::fromLatin1(line.mid(18));
-        if (!(i < 3 ? colour : size).match(value).hasMatch() || (i < 3 && parse_number(value) > 0xFFFFFF))
-            return QStringLiteral("line %1 value \"%2\"").arg(i + 1).arg(value);
-    }
-    return {};
-}
-
 }  // namespace
 
 class KillTest : public QObject {
@@ -171,7 +147,7 @@ void KillTest::fileSurvivesKills() {
         existed = true;
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        const QString fault = shape_fault(bytes);
+        const QString fault = testing::settings_fault(bytes);
         QVERIFY2(fault.isEmpty(),
                  qPrintable(QStringLiteral("round %1: %2 in %3")
                                 .arg(round)

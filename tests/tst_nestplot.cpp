@@ -5,6 +5,7 @@
 #include "nestplot/nestplot_app.h"
 #include "nestplot/settings_file.h"
 #include "tests/program_fixture.h"
+#include "tests/test_support.h"
 #include "tests/thumb_drag.h"
 #include "tuner/colortune_form.h"
 
@@ -150,8 +151,8 @@ void NestplotTest::startUp() {
     QCOMPARE(f.app->equ.peek()->size(), QSize(312, 213));
     QCOMPARE(f.main().stepstxt->text(), QStringLiteral("1000"));
     QCOMPARE(f.main().stepshsb->value(), 3);
-    QCOMPARE(f.main().mainfunctioncurve_color, 255.0f);
-    QCOMPARE(f.main().defffunctioncurve_color, 131071.0f);
+    QCOMPARE(testing::as_colour(f.main().mainfunctioncurve_color), Colour(255));
+    QCOMPARE(testing::as_colour(f.main().defffunctioncurve_color), Colour(131071));
     QVERIFY(!f.main().linechk->isChecked());
     QVERIFY(f.warnings.isEmpty());
     // The default model, in the controls and in the plain copy.
@@ -168,7 +169,7 @@ void NestplotTest::startUp() {
     QCOMPARE(m.op4, 3);
     QCOMPARE(f.app->equ.peek()->equ_txt->toPlainText(),
              QStringLiteral("y=\n\n(((1))+(0))\n           /\n((0.5)+(0.5))"));
-    QCOMPARE(f.app->gf(0.3), 1.0);
+    TAVOLAN_COMPARE_EXACT(f.app->gf(0.3), 1.0);
     QCOMPARE(f.pixel(200, 200), 0u);  // empty until the first Go
 }
 
@@ -238,16 +239,23 @@ void NestplotTest::draggedStepsBarWaitsForRelease() {
 void NestplotTest::derivativeIsBackwardDifference() {
     Fixture f;
     QVERIFY2(f.ok(), f.error());
-    // Slot 1 "n*x" with 2 makes y = (2x + 0) / (0.5 + 0.5) = 2x.
-    f.panel().f8lst[1]->write_index(4);
+    // Slot 1 "x^n" with 2 makes y = (x^2 + 0) / (0.5 + 0.5) = x^2, whose chord
+    // from the previous sample has the slope x[k] + x[k-1] = 2x[k] - dx: a
+    // forward or central quotient is off by dx or more, one of y or dy taken
+    // from another sample differs in its bits.
+    f.panel().f8lst[1]->write_index(kPower);
     f.panel().n8txt[1]->write(QStringLiteral("2"));
     f.main().stepshsb->setValue(2);
     f.main().go_btn_click();
     const SampleStore& s = f.main().graph->samples;
     const double dx = 1 / (1 * 100 / 2.0);
-    QCOMPARE(s.sample_x[0], -1.0);
-    QCOMPARE(s.sample_dy[1], (f.app->gf(s.sample_x[1]) - f.app->gf(s.sample_x[0])) / dx);
-    for (int k = 1; k <= 100; ++k) QVERIFY(std::abs(s.sample_dy[k] - 2) < 1e-9);
+    QCOMPARE(s.sample_count, 100);
+    TAVOLAN_COMPARE_EXACT(s.sample_x[0], -1.0);
+    for (int k = 1; k <= 100; ++k) {
+        TAVOLAN_COMPARE_EXACT(s.sample_y[k], f.app->gf(s.sample_x[k]));
+        TAVOLAN_COMPARE_EXACT(s.sample_dy[k], (f.app->gf(s.sample_x[k]) - f.app->gf(s.sample_x[k - 1])) / dx);
+        QVERIFY(std::abs(s.sample_dy[k] - (2 * s.sample_x[k] - dx)) < 1e-9);
+    }
 }
 
 void NestplotTest::panelGoEqualsMainGoThenHides() {
@@ -291,7 +299,7 @@ void NestplotTest::closedPanelEvaluatesDefaults() {
     QVERIFY(f.app->con.is_loaded());
     QVERIFY(!f.panel().isVisible());          // loaded by the evaluation, not shown
     QVERIFY(f.app->equ.peek()->isVisible());  // its load shows the equation window
-    QCOMPARE(f.main().graph->samples.sample_y[500], 1.0);
+    TAVOLAN_COMPARE_EXACT(f.main().graph->samples.sample_y[500], 1.0);
 }
 
 void NestplotTest::panelChecks() {
@@ -487,7 +495,7 @@ void NestplotTest::closedMainComesBackForTunerApply() {
     t.go_btn_click();
     QVERIFY(f.app->form1.is_loaded());
     QVERIFY(f.main().isVisible());
-    QCOMPARE(f.main().mainfunctioncurve_color, float(0xFFFFFF));
+    QCOMPARE(testing::as_colour(f.main().mainfunctioncurve_color), Colour(0xFFFFFF));
 }
 
 void NestplotTest::settingsBackgroundAfterStartUp() {
@@ -522,7 +530,7 @@ void NestplotTest::settingsWhiteRoundTrips() {
         f.app = std::make_unique<NestplotApp>();
         f.app->set_end_action([] {});
         f.app->start();
-        QCOMPARE(f.main().mainfunctioncurve_color, 16777215.0f);
+        QCOMPARE(testing::as_colour(f.main().mainfunctioncurve_color), Colour(16777215));
     }
 }
 
@@ -536,7 +544,8 @@ void NestplotTest::settingsWriteFailureIsTold() {
     f.main().go_btn_click();
     f.apply(1);
     QCOMPARE(f.warnings, QStringList{kSaveFailed});
-    QCOMPARE(f.main().defffunctioncurve_color, float(0xFFFFFF));  // the apply stays applied
+    QCOMPARE(testing::as_colour(f.main().defffunctioncurve_color),
+             Colour(0xFFFFFF));  // the apply stays applied
     QVERIFY(QFile::exists(f.dir.filePath("nestcnfg.txt/keep")));
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);  // no temporary left
 }
@@ -559,7 +568,7 @@ void NestplotTest::settingsWithClosedEquationWindow() {
     QVERIFY(!f.app->equ.peek()->isVisible());
     QCOMPARE(f.pixel(200, 10), 0u);
     QVERIFY(f.settings().endsWith(" equationfontsize= 30\r\n"));
-    QCOMPARE(f.equation_points(), 30.0);
+    TAVOLAN_COMPARE_EXACT(f.equation_points(), 30.0);
 }
 
 // A size set in the tuner survives the equation window's close box and a
@@ -579,9 +588,9 @@ void NestplotTest::storedFontSizeSurvivesClosedEquationWindow() {
                                       "defffunctioncolor= 131071\r\n"
                                       "   graphbackcolor= 0\r\n"
                                       " equationfontsize= 40\r\n"));
-    QCOMPARE(f.main().mainfunctioncurve_color, float(0xFFFFFF));
+    QCOMPARE(testing::as_colour(f.main().mainfunctioncurve_color), Colour(0xFFFFFF));
     QVERIFY(f.app->equ.is_loaded());
-    QCOMPARE(f.equation_points(), 40.0);
+    TAVOLAN_COMPARE_EXACT(f.equation_points(), 40.0);
     QVERIFY(f.warnings.isEmpty());
 }
 
@@ -629,7 +638,7 @@ void NestplotTest::failedWriteLeavesEquationWindowClosed() {
     f.click_apply(0);
     QCOMPARE(f.warnings, QStringList{kSaveFailed});
     QVERIFY(!f.app->equ.is_loaded());
-    QCOMPARE(f.main().mainfunctioncurve_color, float(0xFFFFFF));
+    QCOMPARE(testing::as_colour(f.main().mainfunctioncurve_color), Colour(0xFFFFFF));
 }
 
 void NestplotTest::equationWindowBackgroundClick() {
@@ -665,7 +674,7 @@ void NestplotTest::closedEquationWindowComesBackHidden() {
     QVERIFY(f.app->equ.is_loaded());
     QVERIFY(!f.app->equ.peek()->isVisible());
     QVERIFY(f.app->equ.peek()->equ_txt->toPlainText().contains(QStringLiteral("(((3))+(0))")));
-    QCOMPARE(f.main().mainfunctioncurve_color, 65280.0f);
+    QCOMPARE(testing::as_colour(f.main().mainfunctioncurve_color), Colour(65280));
 }
 
 void NestplotTest::lineJoining_data() {

@@ -2,6 +2,7 @@
 // equation text.
 #include "nestplot/catalogue.h"
 #include "nestplot/equation_text.h"
+#include "tests/test_support.h"
 
 #include <QtTest>
 
@@ -189,18 +190,18 @@ void NestplotCoreTest::cotanMissesTheExactPi() {
 
 void NestplotCoreTest::slotOutOfRange() {
     const ComposedFunction f = default_model();
-    for (int k : {0, 9, -1, 1000}) QCOMPARE(fgen(f, k, 1.0), 0.0);
-    for (int j : {0, 5, -3}) QCOMPARE(func_gfgen(f, j, 1.0), 0.0);
+    for (int k : {0, 9, -1, 1000}) TAVOLAN_COMPARE_EXACT(fgen(f, k, 1.0), 0.0);
+    for (int j : {0, 5, -3}) TAVOLAN_COMPARE_EXACT(func_gfgen(f, j, 1.0), 0.0);
 }
 
 void NestplotCoreTest::constantReadAtEveryEvaluation() {
     ComposedFunction f;
     f.slot[5] = {kAdd, "2"};
-    QCOMPARE(fgen(f, 5, 1.0), 3.0);
+    TAVOLAN_COMPARE_EXACT(fgen(f, 5, 1.0), 3.0);
     f.slot[5].constant_text = "10";
-    QCOMPARE(fgen(f, 5, 1.0), 11.0);
+    TAVOLAN_COMPARE_EXACT(fgen(f, 5, 1.0), 11.0);
     f.slot[5].kind = kScale;
-    QCOMPARE(fgen(f, 5, 1.0), 10.0);
+    TAVOLAN_COMPARE_EXACT(fgen(f, 5, 1.0), 10.0);
 }
 
 void NestplotCoreTest::defaultModelIsOne_data() {
@@ -211,7 +212,7 @@ void NestplotCoreTest::defaultModelIsOne_data() {
 
 void NestplotCoreTest::defaultModelIsOne() {
     QFETCH(double, x);
-    QCOMPARE(gf(default_model(), x), 1.0);
+    TAVOLAN_COMPARE_EXACT(gf(default_model(), x), 1.0);
 }
 
 void NestplotCoreTest::pairOrder() {
@@ -219,9 +220,9 @@ void NestplotCoreTest::pairOrder() {
     ComposedFunction f;
     f.slot[1] = {kAdd, "1"};
     f.slot[2] = {kPower, "2"};
-    QCOMPARE(func_gfgen(f, 1, 3.0), 16.0);
+    TAVOLAN_COMPARE_EXACT(func_gfgen(f, 1, 3.0), 16.0);
     std::swap(f.slot[1], f.slot[2]);
-    QCOMPARE(func_gfgen(f, 1, 3.0), 10.0);
+    TAVOLAN_COMPARE_EXACT(func_gfgen(f, 1, 3.0), 10.0);
 }
 
 void NestplotCoreTest::operators_data() {

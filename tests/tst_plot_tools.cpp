@@ -13,6 +13,7 @@
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
 #include "tests/run_tool.h"
+#include "tests/test_support.h"
 #include "toolkit/number_text.h"
 #include "tuner/colortune_form.h"
 
@@ -82,10 +83,7 @@ QPointF point_at(GraphExtras& extras, QPointF pos) {
     return {m.x_of_pixel(int(std::floor(pos.x()))), m.y_of_pixel(int(std::floor(pos.y())))};
 }
 
-bool same_pixels(const QImage& a, const QImage& b) {
-    return a.size() == b.size() &&
-           a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
-}
+using testing::same_pixels;
 
 // Every pixel lit in a (anything but the background) has a lit pixel of b
 // within one pixel, in a colour near its own.
@@ -134,6 +132,7 @@ private slots:
     void coordinateText();
     void tooltipAtDeepZoomReadsNonZero();
     void shiftTraceShowsNearestSample();
+    void shiftAloneTogglesTrace();
     void gridNumbersOnTheirPixels();
     void gridNumbersInsideEdges_data();
     void gridNumbersInsideEdges();
@@ -220,7 +219,7 @@ void PlotToolsTest::wheelKeepsPointUnderPointer() {
     QCOMPARE(g.zoom_vsb->value(), bar);
     QCOMPARE(g.zoom_txt->text(), format_readout4(zoom));
     const PlotMapping m = extras.drawn_mapping();
-    QCOMPARE(m.zoom, zoom);
+    TAVOLAN_COMPARE_EXACT(m.zoom, zoom);
     const QPointF after = point_at(extras, pos);
     const double pixel = 2 / (zoom * 400);
     QVERIFY2(
@@ -259,7 +258,7 @@ void PlotToolsTest::wheelStopsAtBarLimits() {
     QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
     for (int k = 0; k < 12; ++k) QTest::keyClick(q.form, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(q.graph().zoom_vsb->value(), -10);
-    QCOMPARE(q.extras().drawn_mapping().zoom, std::ldexp(1.0, -10));
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, std::ldexp(1.0, -10));
 }
 
 void PlotToolsTest::fineDeltasAddUp() {
@@ -280,7 +279,7 @@ void PlotToolsTest::fineDeltasAddUp() {
     QCOMPARE(q.surface().drawings(), drawings);  // no redraw before a whole notch
     wheel(q.graph().Picture1, {300, 300}, 30);
     QCOMPARE(q.graph().zoom_vsb->value(), 1);
-    QCOMPARE(q.extras().drawn_mapping().zoom, 2.0);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 2.0);
 }
 
 // Ctrl+Plus and Ctrl+Minus keep the centre; Ctrl+0 goes back to zoom 1, also
@@ -294,15 +293,15 @@ void PlotToolsTest::keysZoomAboutCentre() {
     QCOMPARE(q.graph().zoom_vsb->value(), 1);
     QCOMPARE(q.graph().centralx_txt->text(), QStringLiteral("0.5"));
     QCOMPARE(q.graph().centraly_txt->text(), QStringLiteral("0.5"));
-    QCOMPARE(q.extras().drawn_mapping().centre_x(), 0.5);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().centre_x(), 0.5);
     QTest::keyClick(q.form, Qt::Key_Equal, Qt::ControlModifier);
     QTest::keyClick(q.form, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(q.graph().zoom_vsb->value(), 1);
-    QCOMPARE(q.extras().drawn_mapping().zoom, 2.0);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 2.0);
     q.graph().zoom_vsb->setValue(0);  // the bar alone: the picture stays at zoom 2
-    QCOMPARE(q.extras().drawn_mapping().zoom, 2.0);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 2.0);
     QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
-    QCOMPARE(q.extras().drawn_mapping().zoom, 1.0);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 1.0);
     QCOMPARE(q.graph().zoom_txt->text(), QStringLiteral("1"));
     QCOMPARE(q.graph().centralx_txt->text(), QStringLiteral("0.5"));
 }
@@ -382,7 +381,7 @@ void PlotToolsTest::tooltipAtDeepZoomReadsNonZero() {
     q.go();
     QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
     for (int k = 0; k < 10; ++k) QTest::keyClick(q.form, Qt::Key_Plus, Qt::ControlModifier);
-    QCOMPARE(q.extras().drawn_mapping().zoom, 1024.0);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 1024.0);
     const QString at = q.extras().tooltip_text({210, 190}).section(QLatin1Char('\n'), 0, 0);
     QCOMPARE(at, QStringLiteral("x = 4.9E-05, y = 4.9E-05"));
     QStringList row;
@@ -432,6 +431,33 @@ void PlotToolsTest::shiftTraceShowsNearestSample() {
     QToolTip::hideText();
 }
 
+// Shift pressed and let go with the pointer resting over the surface, while
+// another control has the keyboard, puts the markers on the sample under the
+// pointer and takes them away again, without a move of the mouse.
+void PlotToolsTest::shiftAloneTogglesTrace() {
+    Nest n;
+    QVERIFY2(n.ok(), n.error());
+    QVERIFY(testing::activate(n.form));
+    n.go();
+    QCoreApplication::processEvents();
+    const QPoint pos(250, 120);
+    QTest::mouseMove(&n.surface(), pos);
+    QTRY_VERIFY(n.surface().underMouse());
+    QCOMPARE(n.surface().mapFromGlobal(QCursor::pos()), pos);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::main), -1);
+    QWidget* keys = QApplication::focusWidget();
+    QVERIFY(keys && keys != &n.surface());
+    const int i = nearest_sample(n.graph().samples, n.extras().drawn_mapping().x_of_pixel(pos.x()));
+    QVERIFY(i >= 1);
+
+    QTest::keyPress(keys, Qt::Key_Shift);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::main), i);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::derivative), i);
+    QTest::keyRelease(keys, Qt::Key_Shift);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::main), -1);
+    QCOMPARE(n.overlay().marker_sample(TraceCurve::derivative), -1);
+}
+
 // After a pan and a zoom the grid lines light the columns and rows of their
 // values, the numbers stand beside them, and Ctrl+G takes everything away.
 void PlotToolsTest::gridNumbersOnTheirPixels() {
@@ -447,7 +473,7 @@ void PlotToolsTest::gridNumbersOnTheirPixels() {
     QVERIFY(q.overlay().grid_shown());
     const PlotMapping m = q.extras().drawn_mapping();
     const GridLayout g = q.overlay().grid();
-    QCOMPARE(g.step_x, 0.1);  // 40 pixels at 400 pixels per unit
+    TAVOLAN_COMPARE_EXACT(g.step_x, 0.1);  // 40 pixels at 400 pixels per unit
     QVERIFY(!g.xs.empty() && !g.ys.empty());
     const QImage shown = q.overlay().composed_image();
     for (const GridLine& l : g.xs) {

@@ -3,6 +3,7 @@
 #include "quintplot/polynomial.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
+#include "tests/test_support.h"
 #include "tests/thumb_drag.h"
 #include "toolkit/fonts.h"
 #include "toolkit/number_text.h"
@@ -241,7 +242,7 @@ void QuintplotTest::coefficientCheck() {
     QCOMPARE(f.warnings.size(), warns ? 1 : 0);
     if (warns) QCOMPARE(f.warnings[0], QStringLiteral(" 3乗項の係数の値は-100から100までです。"));
     QCOMPARE(f.form->coef_txt[3]->text(), after);
-    QCOMPARE(f.form->coefficients[3], value);
+    TAVOLAN_COMPARE_EXACT(f.form->coefficients[3], value);
 }
 
 void QuintplotTest::startUp() {
@@ -253,12 +254,12 @@ void QuintplotTest::startUp() {
     QCOMPARE(f.form->graph->Picture1->scale_height(), 400);
     QCOMPARE(f.form->coef_txt[3]->text(), QStringLiteral("1"));
     QCOMPARE(f.form->coef_txt[5]->text(), QStringLiteral("0"));
-    QCOMPARE(f.form->coefficients[3], 0.0);  // no check has run yet
+    TAVOLAN_COMPARE_EXACT(f.form->coefficients[3], 0.0);  // no check has run yet
     QCOMPARE(f.form->Displayequation_txt->text(), QStringLiteral("Equation"));
     QCOMPARE(f.form->deff_txt->text(), QStringLiteral("deff_equation"));
     QCOMPARE(f.form->graph->zoom_txt->text(), QStringLiteral("1"));
-    QCOMPARE(f.form->functioncurve_color, 255.0f);
-    QCOMPARE(f.form->defffunctioncurve_color, 131071.0f);
+    QCOMPARE(testing::as_colour(f.form->functioncurve_color), Colour(255));
+    QCOMPARE(testing::as_colour(f.form->defffunctioncurve_color), Colour(131071));
     QCOMPARE(QApplication::focusWidget(), f.form->go_btn);
     // The surface is empty (black) until the first Go.
     QCOMPARE(f.pixel(200, 200), kBlack);
@@ -430,13 +431,13 @@ void QuintplotTest::draggedZoomBarWaitsForRelease() {
     QVERIFY(held.position > 0);  // the thumb went down
     QCOMPARE(held.changes, 0);
     QCOMPARE(held.value, 0);
-    QCOMPARE(held.zoom, 1.0);
+    TAVOLAN_COMPARE_EXACT(held.zoom, 1.0);
     QCOMPARE(held.readout, QStringLiteral("1"));
     // Let go: one change, to where the thumb stands.
     QCOMPARE(changes.count(), 1);
     const int value = g.zoom_vsb->value();
     QVERIFY(value > 0);
-    QCOMPARE(g.view.zoom, std::pow(2.0, value));
+    TAVOLAN_COMPARE_EXACT(g.view.zoom, std::pow(2.0, value));
     QCOMPARE(g.zoom_txt->text(), format_readout4(std::pow(2.0, value)));
     QCOMPARE(g.Picture1->image(), drawn);  // a zoom change draws nothing
 }
@@ -462,7 +463,7 @@ void QuintplotTest::goTwiceIsTheSame() {
     const QImage first = f.form->graph->Picture1->image().copy();
     f.go();
     QCOMPARE(f.form->graph->Picture1->image(), first);
-    QCOMPARE(f.form->graph->view.zoom, 4.0);
+    TAVOLAN_COMPARE_EXACT(f.form->graph->view.zoom, 4.0);
     QCOMPARE(f.form->graph->zoom_txt->text(), QStringLiteral("4"));
 }
 
@@ -495,8 +496,8 @@ void QuintplotTest::clickPansAndZoomBarScales() {
     QTest::keyClick(f.form->graph->zoom_vsb, Qt::Key_Down);
     QCOMPARE(f.form->graph->zoom_vsb->value(), 1);
     QCOMPARE(f.form->graph->zoom_txt->text(), QStringLiteral("2"));
-    QCOMPARE(f.form->graph->view.origin_x, 0.0);
-    QCOMPARE(f.form->graph->view.origin_y, 400.0);
+    TAVOLAN_COMPARE_EXACT(f.form->graph->view.origin_x, 0.0);
+    TAVOLAN_COMPARE_EXACT(f.form->graph->view.origin_y, 400.0);
     QCOMPARE(f.form->graph->centralx_txt->text(), QStringLiteral("0.5"));
     QCOMPARE(f.form->graph->Picture1->image(), before);
     QTest::keyClick(f.form->graph->zoom_vsb, Qt::Key_Up);
@@ -586,7 +587,7 @@ void QuintplotTest::tunerCurveColourShowsAtNextGo() {
     mix(t);
     t.List1->write_index(0);
     QTest::mouseClick(t.go_btn, Qt::LeftButton);
-    QCOMPARE(f.form->functioncurve_color, float(0x0100FF));
+    QCOMPARE(testing::as_colour(f.form->functioncurve_color), Colour(0x0100FF));
     QCOMPARE(f.pixel(301, 175), kBlack);  // nothing is drawn by the apply
     f.go();
     QCOMPARE(f.pixel(301, 175), 0xFF0001u);

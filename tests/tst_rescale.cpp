@@ -3,6 +3,7 @@
 #include "nestplot/nestplot_app.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
+#include "tests/test_support.h"
 #include "toolkit/number_text.h"
 
 #include <QDir>
@@ -142,7 +143,7 @@ void RescaleTest::clickWithoutResizeMovesNothing() {
     q.form->graph->view.origin_x = 123;  // the click puts the origin back at the centre
     background_click(*q.form);
     QCOMPARE(geometries(*q.form), before);
-    QCOMPARE(q.form->graph->view.origin_x, 200.0);
+    TAVOLAN_COMPARE_EXACT(q.form->graph->view.origin_x, 200.0);
     QCOMPARE(q.pixel(200, 10), 0xC0C0C0u);
     QCOMPARE(q.pixel(301, 175), 0xFF0000u);
 }
@@ -171,16 +172,17 @@ void RescaleTest::doublingWidthDoublesHorizontalScale() {
     const QSize outer = q.form->outer_size();
     QVERIFY(set_outer_size(*q.form, QSize(outer.width() * 2, outer.height())));
     background_click(*q.form);
-    QCOMPARE(q.form->graph->W(), 800.0);
-    QCOMPARE(q.form->graph->H(), 400.0);
+    TAVOLAN_COMPARE_EXACT(q.form->graph->W(), 800.0);
+    TAVOLAN_COMPARE_EXACT(q.form->graph->H(), 400.0);
     QCOMPARE(q.form->graph->Picture1->image().size(), QSize(800, 400));
-    QCOMPARE(q.form->graph->view.origin_x, 400.0);
+    TAVOLAN_COMPARE_EXACT(q.form->graph->view.origin_x, 400.0);
     // At start-up home is (200, 200): with W = 800 the X readout reads 0.5.
     QCOMPARE(q.form->graph->centralx_txt->text(), QStringLiteral("0.5"));
     QCOMPARE(q.form->graph->centraly_txt->text(), QStringLiteral("0"));
     // One function unit: 400 pixels across, 200 up.
-    QCOMPARE(q.form->graph->view.map_x(1, q.form->graph->W()) - q.form->graph->view.map_x(0, 800), 400.0);
-    QCOMPARE(q.form->graph->view.map_y(0, 400) - q.form->graph->view.map_y(1, 400), 200.0);
+    TAVOLAN_COMPARE_EXACT(
+        q.form->graph->view.map_x(1, q.form->graph->W()) - q.form->graph->view.map_x(0, 800), 400.0);
+    TAVOLAN_COMPARE_EXACT(q.form->graph->view.map_y(0, 400) - q.form->graph->view.map_y(1, 400), 200.0);
     QCOMPARE(q.form->coef_txt[3]->geometry(), QRect(832, 304, 114, 33));
 }
 

@@ -2,6 +2,7 @@
 // control's own font as drawn on this platform's faces: captions, wrapped
 // labels, buttons, boxes and list items. Run at scale 1 and, by its second
 // registration, at scale 2.
+#include "nestplot/equ_frm.h"
 #include "nestplot/nestplot_app.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
@@ -14,9 +15,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionButton>
-#include <QTextEdit>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace tavolan;
@@ -135,14 +136,23 @@ QString misfit_of(QWidget* control) {
             return QStringLiteral("scroll bar although all items fit");
         return {};
     }
-    if (auto* edit = qobject_cast<QTextEdit*>(control)) {
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
+        // The text starts inside the document's margin, one line to a block.
         const QFontMetrics efm(edit->font());
+        const int margin = int(std::ceil(edit->document()->documentMargin()));
+        const QRect area = edit->viewport()->rect().adjusted(margin, margin, -margin, -margin);
         const QStringList lines = edit->toPlainText().split(QLatin1Char('\n'));
         for (const QString& line : lines)
-            if (efm.horizontalAdvance(line) > edit->viewport()->width())
-                return QStringLiteral("line \"%1\" wider than the box").arg(line);
-        if (int(lines.size()) * efm.lineSpacing() > edit->viewport()->height())
-            return QStringLiteral("lines higher than the box");
+            if (efm.horizontalAdvance(line) > area.width())
+                return QStringLiteral("line \"%1\" %2 px wide in %3")
+                    .arg(line)
+                    .arg(efm.horizontalAdvance(line))
+                    .arg(area.width());
+        if (int(lines.size()) * efm.lineSpacing() > area.height())
+            return QStringLiteral("%1 lines %2 px high in %3")
+                .arg(lines.size())
+                .arg(int(lines.size()) * efm.lineSpacing())
+                .arg(area.height());
         return {};
     }
     return {};
@@ -222,6 +232,16 @@ void TextFitTest::nestplotWindows() {
     QVERIFY(QTest::qWaitForWindowExposed(app.tuner->peek()));
     found << misfits(app.tuner->peek());
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+
+    // The equation window's box is among what is measured, and its measure
+    // sees the text: a quarter larger, the formula no longer fits.
+    QPlainTextEdit* equation = app.equ.peek()->equ_txt;
+    QCOMPARE(equation->parentWidget(), app.equ.peek());
+    QVERIFY(equation->isVisibleTo(app.equ.peek()));
+    QFont larger = equation->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.25);
+    equation->setFont(larger);
+    QVERIFY(!misfits(app.equ.peek()).isEmpty());
 }
 
 QTEST_MAIN(TextFitTest)

@@ -5,6 +5,7 @@
 #include "graph/plot_mapping.h"
 #include "quintplot/quintplot_app.h"
 #include "tests/program_fixture.h"
+#include "tests/test_support.h"
 #include "toolkit/translations.h"
 
 #include <QAccessible>
@@ -157,7 +158,7 @@ void TooltipTest::tooltipDescribesDrawnPicture() {
     q.graph().zoom_vsb->setValue(2);
     settle();
     QCOMPARE(q.coordinates({300, 250}), QStringLiteral("x = 0.5, y = -0.25"));
-    QCOMPARE(q.extras().drawn_mapping().zoom, 1.0);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 1.0);
 
     q.go();  // same centre, readouts unchanged, zoom 4 now drawn
     settle();
@@ -179,7 +180,7 @@ void TooltipTest::tooltipDescribesDrawnPicture() {
     const double w = q.graph().W(), h = q.graph().H();
     QVERIFY(w > 700);
     QCOMPARE(q.extras().drawn_mapping(), PlotMapping::of(q.graph().view, w, h));
-    QCOMPARE(q.extras().drawn_mapping().zoom, 0.125);
+    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 0.125);
 }
 
 void TooltipTest::tooltipEventAndContextMenu() {

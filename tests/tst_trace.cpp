@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -618,12 +619,24 @@ QByteArray mapped_files() {
 }
 }  // namespace
 
-// The real sound output, through the plugin of this build, on a machine
-// without a sound device (as here): the keys still work, nothing is played
+// The real sound output, through the plugin of this build, without a sound
+// device, whatever this machine has: the keys still work, nothing is played
 // and no warning is shown. Qt Multimedia is loaded with the first sound, not
-// with the program or its output.
+// with the program or its output. Its audio devices come from the PulseAudio
+// server (also PipeWire's), which the client library looks for once, where
+// PULSE_SERVER says; a server that does not exist offers no device, and with
+// a server named, none is started.
 void TraceTest::withoutSoundDeviceNothingIsSaid() {
     QVERIFY(!mapped_files().contains("libQt6Multimedia"));
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    const bool had_server = qEnvironmentVariableIsSet("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/tavolan-no-sound-server");
+    const auto restore = qScopeGuard([&] {
+        if (had_server)
+            qputenv("PULSE_SERVER", server);
+        else
+            qunsetenv("PULSE_SERVER");
+    });
     auto app = std::make_unique<quint::QuintplotApp>();
     QStringList warnings;
     app->set_warning_sink([&](const QString& t) { warnings << t; });
@@ -639,6 +652,7 @@ void TraceTest::withoutSoundDeviceNothingIsSaid() {
     QTest::keyClick(s, Qt::Key_Right);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QVERIFY(mapped_files().contains("libtavolan_sound"));
+    QVERIFY(!form.graph->trace()->playing());  // with a device the play would be sounding now
     QTest::qWait(50);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(s, Qt::Key_Right);

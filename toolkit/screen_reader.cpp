@@ -25,7 +25,7 @@ namespace {
 class SpokenItem final : public QObject {
     Q_OBJECT
 public:
-    SpokenItem(QWidget* owner, QAccessible::Role role) : QObject(owner), role(role) {}
+    SpokenItem(QWidget* owner, QAccessible::Role item_role) : QObject(owner), role(item_role) {}
     QWidget* owner() const { return static_cast<QWidget*>(parent()); }
 
     const QAccessible::Role role;
@@ -113,8 +113,8 @@ public:
 class BarMeaning final : public QObject {
     Q_OBJECT
 public:
-    BarMeaning(QScrollBar* bar, std::function<double(int)> meaning)
-        : QObject(bar), meaning(std::move(meaning)) {}
+    BarMeaning(QScrollBar* bar, std::function<double(int)> value_of)
+        : QObject(bar), meaning(std::move(value_of)) {}
     const std::function<double(int)> meaning;
 };
 

@@ -117,10 +117,10 @@ colortune_form::colortune_form(Program& program, TunerHost& host) : Window(progr
 }
 
 void colortune_form::connect_colour_bar(ScrollBar* bar, void (colortune_form::*change)(),
-                                        void (colortune_form::*scroll)(),
+                                        void (colortune_form::*moved)(),
                                         void (colortune_form::*keydown)(int, Qt::KeyboardModifiers)) {
     connect(bar, &QAbstractSlider::valueChanged, this, change);
-    connect(bar, &QAbstractSlider::sliderMoved, this, scroll);
+    connect(bar, &QAbstractSlider::sliderMoved, this, moved);
     connect(bar, &ScrollBar::key_down, this, keydown);
 }
 

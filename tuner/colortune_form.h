@@ -65,8 +65,7 @@ private:
     // The shared key step: sets the bar to the rounded candidate when the
     // candidate lies within the bar's range; returns whether it did.
     static bool key_step(ScrollBar* bar, int key_code, Qt::KeyboardModifiers shift, double step);
-    void connect_colour_bar(ScrollBar* bar, void (colortune_form::*change)(),
-                            void (colortune_form::*scroll)(),
+    void connect_colour_bar(ScrollBar* bar, void (colortune_form::*change)(), void (colortune_form::*moved)(),
                             void (colortune_form::*keydown)(int, Qt::KeyboardModifiers));
     void on_text_lost_focus(TextBox* box, void (colortune_form::*handler)());
 
