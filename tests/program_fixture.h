@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QList>
 #include <QPair>
 #include <QTemporaryDir>
@@ -19,6 +20,22 @@
 #include <utility>
 
 namespace tavolan::testing {
+
+// Typing as a keyboard does, also characters that no key of a Latin layout
+// gives: a full-width mode (or a character of two code units) hands them over
+// as the key event's text.
+inline void type_text(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(box, c.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
 
 // Shows a window, brings it to the front and waits until it is active, as
 // keys sent to it need; false if it never becomes so. A headless Wayland

@@ -16,25 +16,11 @@
 #include <functional>
 
 using namespace tavolan;
+using testing::type_text;
 
 namespace {
 
 enum class Way { Typed, Pasted, InputMethod };
-
-// A keyboard hands characters that no key of a Latin layout gives (a
-// full-width mode, a character of two code units) over as the key event's text.
-void type_text(QWidget* box, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(box, c.toLatin1());
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &release);
-    }
-}
 
 // Replaces the box's whole text as its user would.
 void enter(TextBox* box, const QString& text, Way way) {

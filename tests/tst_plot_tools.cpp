@@ -34,10 +34,9 @@
 #include <memory>
 
 using namespace tavolan;
+using testing::type_text;
 
 namespace {
-
-void type_text(QWidget* box, const QString& text);
 
 struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
     GraphExtras& extras() const { return *graph().extras(); }
@@ -55,21 +54,6 @@ struct Nest : testing::ProgramFixture<nest::NestplotApp> {
     GraphOverlay& overlay() const { return *graph().overlay(); }
     nest::con_frm& panel() { return *app->con.peek(); }
 };
-
-// Typing as a keyboard does, also characters that no key of a Latin layout
-// gives (a full-width mode hands them over as the key event's text).
-void type_text(QWidget* box, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(box, c.toLatin1());
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &release);
-    }
-}
 
 void wheel(QWidget* w, QPointF pos, int dy, Qt::KeyboardModifiers mods = {}) {
     QWheelEvent e(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, dy), Qt::NoButton, mods, Qt::NoScrollPhase,
