@@ -18,84 +18,89 @@ bool is_whole(double q) {
 // Each kind and each operator is one function, which gf and the sampling
 // pass both call, so that both run the very same instructions: compiled into
 // each caller, the same sum could take its operands in another order, and of
-// two NaNs the result keeps the first one's sign. noipa keeps every caller
+// two NaNs the result keeps the first one's sign. TAVOLAN_ONE_COPY keeps every caller
 // on the one copy. A pass calls them through pointers taken once, each of its
 // eight slots from a call of its own, which always goes the same way.
+#if defined(__clang__)
+#define TAVOLAN_ONE_COPY [[gnu::noinline]]  // clang has no noipa
+#else
+#define TAVOLAN_ONE_COPY [[gnu::noipa]]
+#endif
 using KindFunction = double (*)(double n, double x);
 using OperatorFunction = double (*)(double left, double right);
 
-[[gnu::noipa]] double constant(double n, double) {
+TAVOLAN_ONE_COPY double constant(double n, double) {
     return n;
 }
-[[gnu::noipa]] double identity(double, double x) {
+TAVOLAN_ONE_COPY double identity(double, double x) {
     return x;
 }
-[[gnu::noipa]] double add(double n, double x) {
+TAVOLAN_ONE_COPY double add(double n, double x) {
     return x + n;
 }
-[[gnu::noipa]] double subtract(double n, double x) {
+TAVOLAN_ONE_COPY double subtract(double n, double x) {
     return x - n;
 }
-[[gnu::noipa]] double scale(double n, double x) {
+TAVOLAN_ONE_COPY double scale(double n, double x) {
     return n * x;
 }
-[[gnu::noipa]] double divide(double n, double x) {
+TAVOLAN_ONE_COPY double divide(double n, double x) {
     return n == 0 ? 0.0 : x / n;
 }
-[[gnu::noipa]] double power(double n, double x) {
+TAVOLAN_ONE_COPY double power(double n, double x) {
     return std::pow(x, n);
 }
-[[gnu::noipa]] double abs_power(double n, double x) {
+TAVOLAN_ONE_COPY double abs_power(double n, double x) {
     return n == 0 ? 0.0 : std::pow(std::fabs(x), n);
 }
-[[gnu::noipa]] double exponential(double n, double x) {
+TAVOLAN_ONE_COPY double exponential(double n, double x) {
     return std::pow(n, x);
 }
-[[gnu::noipa]] double natural_exp(double, double x) {
+TAVOLAN_ONE_COPY double natural_exp(double, double x) {
     return std::pow(kE, x);
 }
-[[gnu::noipa]] double log_base(double n, double x) {
+TAVOLAN_ONE_COPY double log_base(double n, double x) {
     return x == 0 || n == 0 ? 0.0 : std::log(std::fabs(x)) / std::log(std::fabs(n));
 }
-[[gnu::noipa]] double natural_log(double, double x) {
+TAVOLAN_ONE_COPY double natural_log(double, double x) {
     return x == 0 ? 0.0 : std::log(std::fabs(x));
 }
-[[gnu::noipa]] double sine(double, double x) {
+TAVOLAN_ONE_COPY double sine(double, double x) {
     return std::sin(x);
 }
-[[gnu::noipa]] double cosine(double, double x) {
+TAVOLAN_ONE_COPY double cosine(double, double x) {
     return std::cos(x);
 }
-[[gnu::noipa]] double cosec(double, double x) {
+TAVOLAN_ONE_COPY double cosec(double, double x) {
     const double s = std::sin(x);
     return s == 0 ? 0.0 : 1 / s;
 }
-[[gnu::noipa]] double sec(double, double x) {
+TAVOLAN_ONE_COPY double sec(double, double x) {
     const double c = std::cos(x);
     return c == 0 ? 0.0 : 1 / c;
 }
-[[gnu::noipa]] double tangent(double, double x) {
+TAVOLAN_ONE_COPY double tangent(double, double x) {
     return is_whole((x - kPi / 2) / kPi) ? 0.0 : std::tan(x);
 }
-[[gnu::noipa]] double cotangent(double, double x) {
+TAVOLAN_ONE_COPY double cotangent(double, double x) {
     return is_whole(x / kPi) ? 0.0 : 1 / std::tan(x);
 }
-[[gnu::noipa]] double hyp_sine(double, double x) {
+TAVOLAN_ONE_COPY double hyp_sine(double, double x) {
     return (std::pow(kE, x) - std::pow(kE, -x)) / 2;
 }
-[[gnu::noipa]] double hyp_cosine(double, double x) {
+TAVOLAN_ONE_COPY double hyp_cosine(double, double x) {
     return (std::pow(kE, x) + std::pow(kE, -x)) / 2;
 }
-[[gnu::noipa]] double hyp_tangent(double, double x) {
+TAVOLAN_ONE_COPY double hyp_tangent(double, double x) {
     const double e = std::pow(kE, x), e_ = std::pow(kE, -x);
     return (e - e_) / (e + e_);
 }
-[[gnu::noipa]] double hyp_cotangent(double, double x) {
+TAVOLAN_ONE_COPY double hyp_cotangent(double, double x) {
     if (x == 0) return 0.0;
     const double e = std::pow(kE, x), e_ = std::pow(kE, -x);
     return (e + e_) / (e - e_);
 }
-[[gnu::noipa]] double no_kind(double, double) {
+TAVOLAN_ONE_COPY double no_kind(double, double) {
     return 0.0;  // no kind selected yet
 }
 
@@ -114,19 +119,19 @@ double kind_value(int kind, double n, double x) {
     return kind_function(kind)(n, x);
 }
 
-[[gnu::noipa]] double plus(double left, double right) {
+TAVOLAN_ONE_COPY double plus(double left, double right) {
     return left + right;
 }
-[[gnu::noipa]] double minus(double left, double right) {
+TAVOLAN_ONE_COPY double minus(double left, double right) {
     return left - right;
 }
-[[gnu::noipa]] double times(double left, double right) {
+TAVOLAN_ONE_COPY double times(double left, double right) {
     return left * right;
 }
-[[gnu::noipa]] double over(double left, double right) {
+TAVOLAN_ONE_COPY double over(double left, double right) {
     return right == 0 ? 0.0 : left / right;
 }
-[[gnu::noipa]] double no_operator(double, double) {
+TAVOLAN_ONE_COPY double no_operator(double, double) {
     return 0.0;  // "/" by 0 and an operator without a valid selection give 0
 }
 
