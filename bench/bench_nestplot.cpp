@@ -7,10 +7,10 @@
 
 #include "bench/bench_table.h"
 #include "bench/direct_pixels.h"
-#include "nestplot/catalogue.h"
-#include "nestplot/nestplot_app.h"
-#include "toolkit/fonts.h"
-#include "toolkit/number_text.h"
+#include "nestplot/core/catalogue.h"
+#include "nestplot/windows/nestplot_app.h"
+#include "toolkit/core/number_text.h"
+#include "toolkit/widgets/fonts.h"
 
 #include <QApplication>
 

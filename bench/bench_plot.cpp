@@ -6,9 +6,9 @@
 #include "bench/bench_samples.h"
 #include "bench/bench_table.h"
 #include "bench/direct_pixels.h"
-#include "graph/plot_rules.h"
-#include "quintplot/polynomial.h"
-#include "toolkit/surface.h"
+#include "graph/core/plot_rules.h"
+#include "quintplot/core/polynomial.h"
+#include "toolkit/widgets/surface.h"
 
 #include <QApplication>
 

@@ -6,10 +6,10 @@
 
 #include "bench/bench_table.h"
 #include "bench/direct_pixels.h"
-#include "graph/grid_layout.h"
-#include "graph/overlay.h"
-#include "quintplot/quintplot_app.h"
-#include "toolkit/fonts.h"
+#include "graph/core/grid_layout.h"
+#include "graph/widgets/graph_overlay.h"
+#include "quintplot/windows/quintplot_app.h"
+#include "toolkit/widgets/fonts.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #pragma once
 // The samples the plot-pass and sound benchmarks draw from.
 
-#include "graph/sample_store.h"
-#include "graph/viewport.h"
-#include "quintplot/polynomial.h"
+#include "graph/core/sample_store.h"
+#include "graph/core/viewport.h"
+#include "quintplot/core/polynomial.h"
 
 #include <cmath>
 

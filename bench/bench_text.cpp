@@ -3,8 +3,8 @@
 // reading the same bytes line by line.
 
 #include "bench/bench_table.h"
-#include "nestplot/settings_file.h"
-#include "toolkit/number_text.h"
+#include "nestplot/core/settings_file.h"
+#include "toolkit/core/number_text.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

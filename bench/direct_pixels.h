@@ -5,11 +5,11 @@
 // with the surface's own shapes, at a finer one. Also a QPainter
 // sink, to show what drawing each dot as an ellipse would cost.
 
-#include "graph/plot_rules.h"
-#include "graph/sample_store.h"
-#include "graph/viewport.h"
-#include "toolkit/colour.h"
-#include "toolkit/dot_stamp.h"
+#include "graph/core/plot_rules.h"
+#include "graph/core/sample_store.h"
+#include "graph/core/viewport.h"
+#include "toolkit/core/colour.h"
+#include "toolkit/core/dot_stamp.h"
 
 #include <QImage>
 #include <QPainter>

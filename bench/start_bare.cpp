@@ -5,7 +5,7 @@
 // costs on top.
 
 #include "bench/first_paint.h"
-#include "toolkit/fonts.h"
+#include "toolkit/widgets/fonts.h"
 
 #include <QLabel>
 

@@ -3,8 +3,8 @@
 // it shows at start has painted.
 
 #include "bench/first_paint.h"
-#include "nestplot/nestplot_app.h"
-#include "toolkit/run_program.h"
+#include "nestplot/windows/nestplot_app.h"
+#include "toolkit/widgets/run_program.h"
 
 int main(int argc, char** argv) {
     return tavolan::run_program(argc, argv, tavolan::nest::program_start(),

@@ -2,8 +2,8 @@
 // once its window has painted.
 
 #include "bench/first_paint.h"
-#include "quintplot/quintplot_app.h"
-#include "toolkit/run_program.h"
+#include "quintplot/windows/quintplot_app.h"
+#include "toolkit/widgets/run_program.h"
 
 int main(int argc, char** argv) {
     return tavolan::run_program(argc, argv, tavolan::quint::program_start(),

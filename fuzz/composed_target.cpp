@@ -5,9 +5,9 @@
 // equation text must keep its five-line shape with balanced parentheses and
 // show every constant as typed.
 #include "fuzz/fuzz_check.h"
-#include "nestplot/catalogue.h"
-#include "nestplot/equation_text.h"
-#include "toolkit/number_text.h"
+#include "nestplot/core/catalogue.h"
+#include "nestplot/core/equation_text.h"
+#include "toolkit/core/number_text.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // again to itself, has no comma, no trailing zeros, and is plain decimal
 // exactly while the decimal exponent is from -4 to 14.
 #include "fuzz/fuzz_check.h"
-#include "toolkit/number_text.h"
+#include "toolkit/core/number_text.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // both of which round correctly. The two must agree on every text, and the
 // scanner fed the text in pieces must read the same bits.
 #include "fuzz/fuzz_check.h"
-#include "toolkit/number_text.h"
+#include "toolkit/core/number_text.h"
 
 #include <QString>
 

@@ -6,8 +6,8 @@
 // and font sizes they can take. Any values through the writer: the file is three or four
 // whole lines in the fixed format, and reading it back gives the same values.
 #include "fuzz/fuzz_check.h"
-#include "nestplot/settings_file.h"
-#include "toolkit/number_text.h"
+#include "nestplot/core/settings_file.h"
+#include "toolkit/core/number_text.h"
 
 #include <cmath>
 #include <cstdlib>

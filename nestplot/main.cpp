@@ -1,5 +1,5 @@
-#include "nestplot/nestplot_app.h"
-#include "toolkit/run_program.h"
+#include "nestplot/windows/nestplot_app.h"
+#include "toolkit/widgets/run_program.h"
 
 int main(int argc, char** argv) {
     return tavolan::run_program(argc, argv, tavolan::nest::program_start());

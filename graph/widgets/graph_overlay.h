@@ -1,0 +1,104 @@
+#pragma once
+// What is shown over the drawing surface without ever being drawn into its
+// image: the trace marker (a small crosshair on a sample of the last pass) and,
+// on request, grid lines with axis numbers. The overlay is a transparent child
+// of the surface that follows its size; mouse events pass through it to the
+// surface. It maps samples with the mapping of the picture shown (see
+// GraphExtras::drawn_mapping), so it agrees with the picture, not with a zoom
+// bar that moved without a redraw.
+//
+// Trace marker API (used by the Shift trace and by any other trace):
+//   GraphOverlay* o = graph.overlay();
+//   o->show_marker(TraceCurve::main, i);        // crosshair on sample i's y
+//   o->show_marker(TraceCurve::derivative, i);  // and on its dy/dx
+//   o->hide_marker(TraceCurve::main);           // or hide_markers() for both
+//   o->marker_sample(TraceCurve::main);         // -1 when none is shown
+//   o->marker_pixel(TraceCurve::main);          // where the cross stands
+//   o->refresh();                               // repaint after the samples or picture changed
+// Sample indices are those of SampleStore, 1 .. sample_count; an index outside
+// them, or a sample whose dot lies off the surface, shows no cross.
+
+#include "graph/core/grid_layout.h"
+#include "graph/core/plot_mapping.h"
+#include "graph/core/trace_curve.h"
+#include "toolkit/core/colour.h"
+
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace tavolan {
+
+class GraphView;
+
+class GraphOverlay : public QWidget {
+    Q_OBJECT
+public:
+    explicit GraphOverlay(GraphView& graph);
+
+    // --- trace marker ---
+    void show_marker(TraceCurve curve, int sample_index);
+    void hide_marker(TraceCurve curve);
+    void hide_markers();
+    int marker_sample(TraceCurve curve) const { return marker_[int(curve)]; }
+    // The centre pixel of the marked dot, or nothing when no cross is shown.
+    std::optional<QPoint> marker_pixel(TraceCurve curve) const;
+    // Asks for a repaint; the marker and grid are laid out again from the
+    // samples and the picture's mapping at that time.
+    void refresh() { update(); }
+
+    // The rounded-dot rule puts its dots on whole pixels, the exact-dot rule
+    // truncates: the cross stands on the dot as the host's plot pass put it.
+    void set_whole_pixel_dots(bool rounded) { rounded_dots_ = rounded; }
+    bool whole_pixel_dots() const { return rounded_dots_; }
+
+    // --- grid and axis numbers ---
+    bool grid_shown() const { return grid_shown_; }
+    void set_grid_shown(bool shown);
+    void toggle_grid() { set_grid_shown(!grid_shown_); }
+    // The grid as it would be drawn now.
+    GridLayout grid() const;
+
+    // Draws what the overlay shows now with any painter: the widget's own
+    // paint, the exported PNG and the SVG share it. Export and copy leave the
+    // trace marker out: it follows the pointer, and Ctrl+Shift+C itself holds
+    // the Shift that shows it.
+    void paint_onto(QPainter& painter, bool with_markers = true) const;
+    // The surface's picture with the overlay on top, at the pixel model's
+    // size: what export and copy take.
+    QImage composed_image(bool with_markers = false) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    PlotMapping mapping() const;
+    std::optional<QPoint> dot_pixel(double x, double y, const PlotMapping& m) const;
+    void paint_grid(QPainter& painter, const PlotMapping& m) const;
+    void paint_markers(QPainter& painter, const PlotMapping& m) const;
+
+    GraphView& graph_;
+    std::array<int, 2> marker_{-1, -1};
+    bool rounded_dots_ = false;
+    bool grid_shown_ = false;
+};
+
+// The axis numbers' boxes for a grid, in the font metrics they are drawn with.
+std::vector<std::pair<QString, QRect>> grid_label_rects(const GridLayout& g, const PlotMapping& m,
+                                                        const QFontMetrics& fm);
+
+// The font the axis numbers are written in.
+QFont overlay_label_font();
+
+// Ink and halo colours readable on the given background.
+QColor overlay_ink(Colour background);
+QColor overlay_halo(Colour background);
+
+}  // namespace tavolan

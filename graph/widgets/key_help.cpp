@@ -1,0 +1,103 @@
+#include "graph/widgets/key_help.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tavolan {
+
+std::vector<KeyAction> graph_key_actions() {
+    return {
+        {QStringLiteral("クリック (描画面)"), QStringLiteral("その点を中心にして描き直す")},
+        {QStringLiteral("ホイール, Ctrl+ホイール"),
+         QStringLiteral("ポインタの点を動かさずに拡大・縮小し、すぐ描き直す")},
+        {QStringLiteral("Ctrl++, Ctrl+-"), QStringLiteral("中心を動かさずに拡大・縮小し、すぐ描き直す")},
+        {QStringLiteral("Ctrl+0"), QStringLiteral("拡大率 1 に戻して描き直す")},
+        {QStringLiteral("拡大率のバー"),
+         QStringLiteral("次の実行かクリックの拡大率を決める (描かれた絵は変わらない)")},
+        {QStringLiteral("ポインタを描画面に置く"), QStringLiteral("その点の座標を表示")},
+        {QStringLiteral("Shift (描画面の上で)"), QStringLiteral("ポインタに最も近い点の x, y, dy/dx を表示")},
+        {QStringLiteral("Ctrl+G"), QStringLiteral("目盛り線と数値の表示・非表示")},
+        {QStringLiteral("Ctrl+S"), QStringLiteral("画像を保存 (PNG または SVG)")},
+        {QStringLiteral("Ctrl+Shift+C"), QStringLiteral("画像をクリップボードにコピー")},
+        {QStringLiteral("Ctrl+P"), QStringLiteral("曲線を音で聞く。もう一度押すと止まる")},
+        {QStringLiteral("Right, Left (描画面)"), QStringLiteral("トレース点を次・前の点へ")},
+        {QStringLiteral("Shift+Right, Shift+Left"), QStringLiteral("描画面の幅の十分の一ずつ動かす")},
+        {QStringLiteral("Home, End"), QStringLiteral("最初・最後の点へ")},
+        {QStringLiteral("Down, Up"), QStringLiteral("導関数の曲線へ・主関数の曲線へ")},
+        {QStringLiteral("Tab, Shift+Tab"), QStringLiteral("次・前のコントロールへ")},
+        {QStringLiteral("F1"), QStringLiteral("この一覧を開く。Escape で閉じる")},
+    };
+}
+
+KeyHelp::KeyHelp(QWidget* form, const QString& program, const std::vector<KeyAction>& own_rows)
+    : QWidget(form, Qt::Window) {
+    // A window of its main window's, not one of the program's own: it neither
+    // keeps the program alive nor counts among its windows.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    const QString title = program + QStringLiteral(" のキー操作");
+    setWindowTitle(title);
+    setAccessibleName(title);
+
+    std::vector<KeyAction> rows = own_rows;
+    for (KeyAction& row : graph_key_actions()) rows.push_back(std::move(row));
+    table_ = new QTableWidget(int(rows.size()), 2, this);
+    table_->setAccessibleName(QStringLiteral("キーと操作の一覧"));
+    table_->setHorizontalHeaderLabels({QStringLiteral("キー・マウス"), QStringLiteral("操作")});
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setWordWrap(false);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        table_->setItem(r, 0, new QTableWidgetItem(rows[size_t(r)].keys));
+        table_->setItem(r, 1, new QTableWidgetItem(rows[size_t(r)].action));
+    }
+    table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setCurrentCell(0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(table_);
+
+    // Wide and tall enough for every row without scrolling, as far as the
+    // screen allows.
+    const int width = table_->horizontalHeader()->length() + 2 * table_->frameWidth() + 8;
+    const int height = table_->verticalHeader()->length() + table_->horizontalHeader()->height() +
+                       2 * table_->frameWidth() + 8;
+    resize(width, height);
+    // Gone with the main window's unload, which hides it before it is deleted.
+    form->installEventFilter(this);
+}
+
+void KeyHelp::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool KeyHelp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Hide &&
+        !static_cast<QWidget*>(watched)->isMinimized())
+        hide();
+    return false;
+}
+
+void install_key_help(QWidget* form, const QString& program, std::vector<KeyAction> own_rows) {
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), form);
+    QObject::connect(f1, &QShortcut::activated, form, [form, program, rows = std::move(own_rows)] {
+        auto* help = form->findChild<KeyHelp*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!help) help = new KeyHelp(form, program, rows);
+        help->show();
+        help->raise();
+        help->activateWindow();
+        help->table()->setFocus();
+    });
+}
+
+}  // namespace tavolan

@@ -1,0 +1,56 @@
+#pragma once
+// The keyboard trace and the sound of the graph view: with the surface in
+// the keyboard focus, the trace keys walk a point along the last pass's
+// samples, the surface's accessible description announces it and its tone
+// sounds; Ctrl+P plays the curve shown and stops it. Nothing here changes how
+// the view pans, zooms or draws.
+
+#include "graph/core/trace_cursor.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace tavolan {
+
+class AudioOut;
+class GraphView;
+
+class KeyboardTrace : public QObject {
+    Q_OBJECT
+public:
+    explicit KeyboardTrace(GraphView& graph);
+    ~KeyboardTrace() override;
+
+    // Where the sound goes; the real output until a test puts another here.
+    void set_audio_out(std::unique_ptr<AudioOut> out);
+
+    const TraceCursor& cursor() const { return cursor_; }
+    // The point is marked by the overlay's trace marker on its curve while
+    // the surface has the keyboard focus.
+    bool owns_marker() const;
+    bool marker_visible() const;
+    // Puts the marker where the point stands, or takes it away when the trace
+    // no longer owns it; the Shift trace hands the marker back through this.
+    void place_marker();
+
+    // Ctrl+P: the curve traced (the main one until Down) from left to right,
+    // or silence when it is playing.
+    void play_or_stop();
+    bool playing() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool key(int key, Qt::KeyboardModifiers modifiers);
+    void announce();
+    AudioOut& out();
+
+    GraphView& graph_;
+    TraceCursor cursor_;
+    bool marked_ = false;  // the marker shows this trace's point
+    std::unique_ptr<AudioOut> out_;
+};
+
+}  // namespace tavolan

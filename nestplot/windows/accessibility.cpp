@@ -1,0 +1,48 @@
+#include "nestplot/windows/accessibility.h"
+
+#include "graph/widgets/graph_extras.h"
+#include "nestplot/windows/con_frm.h"
+#include "nestplot/windows/equ_frm.h"
+#include "nestplot/windows/form1.h"
+#include "nestplot/windows/nestplot_app.h"
+#include "toolkit/widgets/screen_reader.h"
+
+#include <cmath>
+
+namespace tavolan::nest {
+
+void install_accessibility(Form1& form) {
+    set_window_accessibility(&form, QStringLiteral("nestplot 合成関数のグラフ"), QAccessible::Window);
+    form.go_btn->setAccessibleName(QStringLiteral("実行"));
+    form.exit_btn->setAccessibleName(QStringLiteral("終了"));
+    form.color_btn->setAccessibleName(QStringLiteral("色調整"));
+    form.callequfixbtn->setAccessibleName(QStringLiteral("数式操作盤を呼ぶ"));
+    form.linechk->setAccessibleName(QStringLiteral("点を線で結ぶ"));
+    form.stepshsb->setAccessibleName(QStringLiteral("標本数"));
+    speak_value_as(form.stepshsb, [](int v) { return std::pow(10.0, v); });
+    form.stepstxt->setAccessibleName(QStringLiteral("標本数の表示"));
+}
+
+void install_accessibility(con_frm& form) {
+    set_window_accessibility(&form, QStringLiteral("nestplot 数式操作盤"), QAccessible::Window);
+    for (int k = 1; k <= 8; ++k) {
+        form.f8lst[k]->setAccessibleName(QStringLiteral("関数 %1").arg(k));
+        form.n8txt[k]->setAccessibleName(QStringLiteral("定数 %1").arg(k));
+    }
+    // y = (g1 op1 g2) op4 (g3 op2 g4)
+    form.unilst[1]->setAccessibleName(QStringLiteral("演算子 g1 と g2"));
+    form.unilst[2]->setAccessibleName(QStringLiteral("演算子 g3 と g4"));
+    form.unilst[4]->setAccessibleName(QStringLiteral("演算子 前半と後半"));
+    for (QLabel* paren : form.Label1)
+        paren->setAccessibleName(paren->text() == QLatin1String("(") ? QStringLiteral("開き括弧")
+                                                                     : QStringLiteral("閉じ括弧"));
+    for (Button* go : form.go_btn) go->setAccessibleName(QStringLiteral("実行"));
+    for (Button* exit : form.exit_btn) exit->setAccessibleName(QStringLiteral("終了"));
+}
+
+void install_accessibility(equ_frm& form) {
+    set_window_accessibility(&form, QStringLiteral("nestplot 数式"), QAccessible::Window);
+    form.equ_txt->setAccessibleName(QStringLiteral("数式"));
+}
+
+}  // namespace tavolan::nest

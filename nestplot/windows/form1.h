@@ -1,0 +1,54 @@
+#pragma once
+// nestplot's main window: the graph view, Go, the steps bar, line joining, and
+// the buttons that call the panel back, open the colour tuner and exit.
+
+#include "graph/core/plot_rules.h"
+#include "graph/widgets/graph_view.h"
+#include "graph/widgets/layout_rescale.h"
+#include "toolkit/widgets/program.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace tavolan::nest {
+
+class NestplotApp;
+
+class Form1 : public Window, public GraphHost {
+    Q_OBJECT
+public:
+    explicit Form1(NestplotApp& app);
+
+    void form_load();
+    void stepshsb_change();
+    void go_btn_click();
+    void calc_bystep() override;
+    void pixel_func() override;
+    QString plotted_formula() const override;
+    void callequfixbtn_click();
+    void color_btn_click();
+    void exit_btn_click();
+    void form_click() override;
+
+    // Written by the settings reader and the colour tuner; 32-bit floats hold
+    // every 24-bit colour exactly.
+    float mainfunctioncurve_color = 0;
+    float defffunctioncurve_color = 0;
+
+    GraphView* graph;
+    QLabel* title_lbl;
+    QPushButton* exit_btn;
+    QPushButton* callequfixbtn;
+    QPushButton* go_btn;
+    QCheckBox* linechk;
+    QPushButton* color_btn;
+    TextBox* stepstxt;
+    ScrollBar* stepshsb;
+
+private:
+    NestplotApp& app_;
+    PenMarkers pen_;
+    LayoutRescale layout_;  // remembers the outer size and every control's place
+};
+
+}  // namespace tavolan::nest

@@ -1,0 +1,147 @@
+#include "nestplot/windows/nestplot_app.h"
+
+#include "nestplot/core/catalogue.h"
+#include "nestplot/core/settings_file.h"
+#include "nestplot/windows/nest_tuner_host.h"
+#include "toolkit/icons/program_icon.h"
+
+namespace tavolan::nest {
+
+namespace {
+
+// The settings reader's values go straight into the windows that use them (the
+// tuner's host writes the same members, but brings a closed main window back).
+// The main window takes them only while it is loaded: its own load reads the file
+// again as its last step, so nothing is lost, and a reader run by the equation
+// window never brings back a main window that the user closed.
+class WindowSink final : public SettingsSink {
+public:
+    explicit WindowSink(NestplotApp& app) : app_(app) {}
+    void set_main_colour(Colour c) override {
+        if (Form1* f = app_.form1.peek()) f->mainfunctioncurve_color = float(c);
+    }
+    void set_deriv_colour(Colour c) override {
+        if (Form1* f = app_.form1.peek()) f->defffunctioncurve_color = float(c);
+    }
+    void set_back_colour(Colour c) override {
+        if (Form1* f = app_.form1.peek()) f->graph->Picture1->set_back_colour(c);
+    }
+    void set_equation_font_size(double points) override {
+        // A new font object with only the size set: the face is the toolkit's
+        // default. Touching the equation window loads it when it is not loaded.
+        QFont font;
+        font.setPointSizeF(points);
+        app_.equ.get().equ_txt->setFont(font);
+    }
+
+private:
+    NestplotApp& app_;
+};
+
+// The font size a reader of the file would give the equation text: its last
+// usable font line, else the window's design size.
+class FontSizeSink final : public SettingsSink {
+public:
+    void set_main_colour(Colour) override {}
+    void set_deriv_colour(Colour) override {}
+    void set_back_colour(Colour) override {}
+    void set_equation_font_size(double points) override { points_ = points; }
+    double points() const { return points_; }
+
+private:
+    double points_ = kEquationDesignFontSize;
+};
+
+}  // namespace
+
+NestplotApp::NestplotApp()
+    : form1(*this, [this] { return new Form1(*this); }),
+      con(*this, [this] { return new con_frm(*this); }),
+      equ(*this, [this] { return new equ_frm(*this); }) {
+    init_tuner();
+}
+
+NestplotApp::~NestplotApp() {
+    shutting_down();
+    // Windows go before the objects they reach.
+    tuner.reset();
+}
+
+Form1& NestplotApp::start() {
+    Form1& f = form1.get();
+    f.show();
+    f.go_btn->setFocus();
+    return f;
+}
+
+Form1& NestplotApp::main_window() {
+    if (Form1* f = form1.peek()) return *f;
+    return start();
+}
+
+double NestplotApp::gf(double x) {
+    return nest::gf(con.get().model, x);
+}
+
+void NestplotApp::exit_btn_click() {
+    if (tuner) tuner->unload();
+    equ.unload();
+    con.unload();
+    form1.unload();
+}
+
+void NestplotApp::loadcolortext() {
+    WindowSink sink(*this);
+    nest::loadcolortext(settings_path(), sink);
+}
+
+void NestplotApp::savecolortext() {
+    const Form1& f = main_window();
+    const Colour main = colour_from_value(f.mainfunctioncurve_color);
+    const Colour deriv = colour_from_value(f.defffunctioncurve_color);
+    const Colour back = f.graph->Picture1->back_colour();
+    if (equ.is_loaded()) {
+        const double font = equ.peek()->equ_txt->font().pointSizeF();
+        if (!replace_file_atomically(settings_path(), settings_text(main, deriv, back, font)))
+            warn(kSaveFailed);
+        return;
+    }
+    // A closed equation window holds no font: the stored size is the one the
+    // file has before this write, so a size the user set is never lost. The
+    // window comes back only after the whole new file is in place, so its
+    // reader finds the colours just applied; after a failed write it stays
+    // closed, as its reader would bring back the old colours.
+    FontSizeSink stored;
+    nest::loadcolortext(settings_path(), stored);
+    if (!replace_file_atomically(settings_path(), settings_text(main, deriv, back, stored.points()))) {
+        warn(kSaveFailed);
+        return;
+    }
+    equ.get();
+}
+
+void NestplotApp::init_tuner() {
+    tuner_host = make_tuner_host(*this);
+    tuner = std::make_unique<WindowHandle<colortune_form>>(
+        *this, [this] { return new colortune_form(*this, *tuner_host); });
+}
+
+void NestplotApp::show_tuner() {
+    tuner->get().show_in_front();
+}
+
+ProgramStart program_start() {
+    return {{"nestplot",
+             "初等関数を組み合わせた関数とその導関数のグラフを描きます。\n"
+             "色と数式の文字の大きさは作業ディレクトリの nestcnfg.txt に保存されます。",
+             "Plots a function composed of elementary functions and its derivative.\n"
+             "Colours and the formula font size are kept in nestcnfg.txt in the working directory."},
+            [] { return program_icon(QStringLiteral("nestplot")); },
+            [] {
+                auto app = std::make_unique<NestplotApp>();
+                app->start();
+                return std::unique_ptr<Program>(std::move(app));
+            }};
+}
+
+}  // namespace tavolan::nest

@@ -1,0 +1,737 @@
+// The keyboard trace: the cursor over the samples and the words a screen
+// reader hears, then both programs driven by real key events, read back
+// through Qt's accessibility interface and a recording sound output.
+#include "graph/core/sonify.h"
+#include "graph/core/trace_cursor.h"
+#include "graph/sound/sound_plugin.h"
+#include "graph/widgets/audio_out.h"
+#include "graph/widgets/graph_extras.h"
+#include "graph/widgets/graph_overlay.h"
+#include "graph/widgets/keyboard_trace.h"
+#include "nestplot/windows/con_frm.h"
+#include "nestplot/windows/nestplot_app.h"
+#include "quintplot/windows/quintplot_app.h"
+#include "toolkit/core/number_text.h"
+#include "toolkit/widgets/screen_reader.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <fcntl.h>
+#include <limits>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace tavolan;
+
+Q_DECLARE_METATYPE(tavolan::TraceCurve)
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// A key sequence written as letters: l r L R (Shift) h e u d.
+TraceKey key_of(QChar c) {
+    switch (c.unicode()) {
+    case 'l': return TraceKey::left;
+    case 'r': return TraceKey::right;
+    case 'L': return TraceKey::tenth_left;
+    case 'R': return TraceKey::tenth_right;
+    case 'h': return TraceKey::first;
+    case 'e': return TraceKey::last;
+    case 'u': return TraceKey::main_curve;
+    case 'd': return TraceKey::derivative_curve;
+    default: return TraceKey::none;
+    }
+}
+
+PlotMapping centred_mapping(int zoom_bar = 0) {
+    Viewport v;
+    v.init(400, 400);
+    v.set_zoom_exponent(zoom_bar, 400, 400);
+    return PlotMapping::of(v, 400, 400);
+}
+
+// Records what the programs would play, in place of the sound device.
+struct RecordingOut : AudioOut {
+    struct Played {
+        bool curve;
+        std::int64_t frames;
+        std::vector<PlayColumn> columns;  // of a curve
+        std::vector<std::int16_t> pcm;    // of a tone
+    };
+    std::vector<Played>* log;
+    bool sounding = false;
+    explicit RecordingOut(std::vector<Played>* l) : log(l) {}
+    void play_curve(std::unique_ptr<CurvePlay> play) override {
+        log->push_back({true, play->length(), play->columns(), {}});
+        sounding = true;
+    }
+    void play_tone(std::vector<std::int16_t> pcm) override {
+        log->push_back({false, std::int64_t(pcm.size()), {}, std::move(pcm)});
+        sounding = false;
+    }
+    void stop() override { sounding = false; }
+    bool playing() const override { return sounding; }
+};
+
+QString description_of(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Description) : QString();
+}
+
+// One program's main window with its graph view, sound recorded, y = x^3
+// plotted at zoom 1; nestplot in a working directory of its own.
+struct Plot {
+    QTemporaryDir dir;
+    QString old_dir = QDir::currentPath();
+    std::unique_ptr<quint::QuintplotApp> quint;
+    std::unique_ptr<nest::NestplotApp> nest;
+    QWidget* form = nullptr;
+    GraphView* graph = nullptr;
+    QAbstractButton* go_btn = nullptr;
+    std::vector<RecordingOut::Played> played;
+    QStringList warnings;  // none is expected
+    QString error;         // what went wrong while starting, for the test to report
+
+    explicit Plot(const QString& name) {
+        if (name == QLatin1String("quintplot")) {
+            quint = std::make_unique<quint::QuintplotApp>();
+            quint->set_warning_sink([this](const QString& t) { warnings << t; });
+            quint->set_end_action([] {});
+            quint::Form1& f = quint->start();
+            form = &f;
+            graph = f.graph;
+            go_btn = f.go_btn;
+        } else {
+            QDir::setCurrent(dir.path());
+            nest = std::make_unique<nest::NestplotApp>();
+            nest->set_warning_sink([this](const QString& t) { warnings << t; });
+            nest->set_end_action([] {});
+            nest->start();
+            nest::Form1& f = nest->form1.get();
+            form = &f;
+            graph = f.graph;
+            go_btn = f.go_btn;
+            // y = x^3 + 0 over 0.5 + 0.5: the first pair is =x of x^3.
+            nest->con.get().n8txt[1]->write(QStringLiteral("3"));
+            nest->con.get().f8lst[1]->write_index(nest::kPower);
+        }
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form)) error = QStringLiteral("the main window never became active");
+        trace().set_audio_out(std::make_unique<RecordingOut>(&played));
+        QTest::mouseClick(go_btn, Qt::LeftButton);
+    }
+    ~Plot() {
+        quint.reset();
+        nest.reset();
+        QDir::setCurrent(old_dir);
+    }
+    KeyboardTrace& trace() const { return *graph->trace(); }
+    Surface* surface() const { return graph->Picture1; }
+    // Whether everything went as expected so far: started, no warning.
+    bool ok() const { return error.isEmpty() && warnings.isEmpty(); }
+    QByteArray why() const { return (error + warnings.join(QLatin1Char(' '))).toUtf8(); }
+    // Gives the surface the keyboard; false if it does not take it.
+    [[nodiscard]] bool focus_surface() {
+        surface()->setFocus(Qt::TabFocusReason);
+        return QApplication::focusWidget() == surface();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(surface(), k, m); }
+    QString description() const { return description_of(surface()); }
+    int count() const { return graph->samples.sample_count; }
+    // The announcement of sample i on a curve, as the trace must say it.
+    QString expected(int i, TraceCurve c = TraceCurve::main) const {
+        const SampleStore& s = graph->samples;
+        return trace_text(c, s.sample_x[i], s.sample_y[i], s.sample_dy[i], graph->extras()->drawn_mapping(),
+                          i == 1, i == count(), graph->overlay()->whole_pixel_dots());
+    }
+};
+
+QStringList programs() {
+    QStringList list{QStringLiteral("quintplot")};
+    list << QStringLiteral("nestplot");
+    return list;
+}
+
+}  // namespace
+
+class TraceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keys_data();
+    void keys();
+    void cursorWalks_data();
+    void cursorWalks();
+    void announcement_data();
+    void announcement();
+
+    void programs_data();
+    void tabReachesSurface();
+    void tabReachesSurface_data() { programs_data(); }
+    void walksSampleBySampleAndByTenths();
+    void walksSampleBySampleAndByTenths_data() { programs_data(); }
+    void switchesCurvesAndStopsAtEnds();
+    void switchesCurvesAndStopsAtEnds_data() { programs_data(); }
+    void markerOverSurfaceNotInImage();
+    void markerOverSurfaceNotInImage_data() { programs_data(); }
+    void playKeyPlaysAndStops();
+    void playKeyPlaysAndStops_data() { programs_data(); }
+    void movesSoundTheirSample();
+    void movesSoundTheirSample_data() { programs_data(); }
+    void newPictureKeepsTheColumn();
+    void mouseStillPansAndTooltipListsKeys();
+    void withoutSoundDeviceNothingIsSaid();
+    void soundPluginThatIsNoneIsPassedOver_data();
+    void soundPluginThatIsNoneIsPassedOver();
+};
+
+void TraceTest::keys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("expected");
+    const int none = 0, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, keypad = Qt::KeypadModifier;
+    QTest::newRow("Left") << int(Qt::Key_Left) << none << int(TraceKey::left);
+    QTest::newRow("Right on the keypad") << int(Qt::Key_Right) << keypad << int(TraceKey::right);
+    QTest::newRow("Shift+Left") << int(Qt::Key_Left) << shift << int(TraceKey::tenth_left);
+    QTest::newRow("Shift+Right") << int(Qt::Key_Right) << shift << int(TraceKey::tenth_right);
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << int(TraceKey::first);
+    QTest::newRow("End") << int(Qt::Key_End) << none << int(TraceKey::last);
+    QTest::newRow("Up") << int(Qt::Key_Up) << none << int(TraceKey::main_curve);
+    QTest::newRow("Down") << int(Qt::Key_Down) << none << int(TraceKey::derivative_curve);
+    QTest::newRow("Ctrl+Left is not the trace's") << int(Qt::Key_Left) << ctrl << int(TraceKey::none);
+    QTest::newRow("Shift+Home is not") << int(Qt::Key_Home) << shift << int(TraceKey::none);
+    QTest::newRow("Tab is not") << int(Qt::Key_Tab) << none << int(TraceKey::none);
+}
+
+void TraceTest::keys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, expected);
+    QCOMPARE(int(trace_key(key, Qt::KeyboardModifiers(modifiers))), expected);
+}
+
+void TraceTest::cursorWalks_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("derivative");
+    QTest::addColumn<bool>("lastChanged");
+    QTest::newRow("first key starts in the middle") << 1000 << "r" << 500 << false << true;
+    QTest::newRow("then one sample") << 1000 << "rr" << 501 << false << true;
+    QTest::newRow("and back") << 1000 << "rrll" << 499 << false << true;
+    QTest::newRow("a tenth") << 1000 << "rR" << 600 << false << true;
+    QTest::newRow("a tenth back") << 10000 << "rL" << 4000 << false << true;
+    QTest::newRow("Home starts at the first") << 1000 << "h" << 1 << false << true;
+    QTest::newRow("End starts at the last") << 100 << "e" << 100 << false << true;
+    QTest::newRow("stops at the left end") << 1000 << "hl" << 1 << false << false;
+    QTest::newRow("a tenth stops at the left end") << 1000 << "hrL" << 1 << false << true;
+    QTest::newRow("stops at the right end") << 1000 << "er" << 1000 << false << false;
+    QTest::newRow("a tenth stops at the right end") << 100 << "elR" << 100 << false << true;
+    QTest::newRow("Down to the derivative") << 1000 << "rd" << 500 << true << true;
+    QTest::newRow("Down twice stays") << 1000 << "rdd" << 500 << true << false;
+    QTest::newRow("Up back to the main curve") << 1000 << "rdu" << 500 << false << true;
+    QTest::newRow("Up on the main curve stays") << 1000 << "ru" << 500 << false << false;
+    QTest::newRow("Down first starts on the derivative") << 1000 << "d" << 500 << true << true;
+    QTest::newRow("the curve stays while walking") << 1000 << "drrR" << 602 << true << true;
+    QTest::newRow("a tenth of 5 samples is one") << 5 << "hR" << 2 << false << true;
+    QTest::newRow("one sample") << 1 << "rrlL" << 1 << false << false;
+}
+
+void TraceTest::cursorWalks() {
+    QFETCH(int, count);
+    QFETCH(QString, keys);
+    QFETCH(int, index);
+    QFETCH(bool, derivative);
+    QFETCH(bool, lastChanged);
+    TraceCursor cursor;
+    QVERIFY(!cursor.active());
+    bool changed = false;
+    for (QChar k : keys) changed = cursor.apply(key_of(k), count);
+    QCOMPARE(cursor.index(), index);
+    QCOMPARE(cursor.curve() == TraceCurve::derivative, derivative);
+    QCOMPARE(changed, lastChanged);
+
+    QVERIFY(!cursor.apply(TraceKey::none, count));
+    cursor.follow(std::max(1, index / 2));
+    QCOMPARE(cursor.index(), std::max(1, index / 2));
+    cursor.follow(0);
+    QVERIFY(!cursor.active());
+    QVERIFY(!cursor.apply(TraceKey::right, 0));
+    QVERIFY(!cursor.active());
+}
+
+void TraceTest::announcement_data() {
+    QTest::addColumn<TraceCurve>("curve");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("dy");
+    QTest::addColumn<int>("zoomBar");
+    QTest::addColumn<int>("end");  // -1 first, 1 last
+    QTest::addColumn<bool>("rounded");
+    QTest::addColumn<QString>("text");
+    const TraceCurve main = TraceCurve::main, deriv = TraceCurve::derivative;
+    // y = x^3 as quintplot samples it at zoom 1: the middle sample, the ends.
+    const double x0 = -7.75009939037175E-14, x1 = 0.999999999999845;
+    QTest::newRow("x^3 at 0.5") << main << 0.5 << 0.125 << 0.75 << 0 << 0 << false
+                                << "x = 0.5, y = 0.125, 傾き 0.75";
+    QTest::newRow("the sample nearest 0, zoom 1")
+        << main << x0 << x0 * x0 * x0 << 3 * x0 * x0 << 0 << 0 << false << "x = 0, y = 0, 傾き 0";
+    QTest::newRow("the sample nearest 0, zoom 1024")
+        << main << x0 << x0 * x0 * x0 << 3 * x0 * x0 << 10 << 0 << false << "x = 0, y = 0, 傾き 0";
+    QTest::newRow("the last sample, zoom 1: its dot lights the last column")
+        << main << x1 << x1 * x1 * x1 << 3 * x1 * x1 << 0 << 1 << false << "x = 1, y = 1, 傾き 3, 右端";
+    QTest::newRow("the first sample, zoom 1: its dot lights the bottom row")
+        << main << -0.9998 << -0.99940011998 << 2.99880012 << 0 << -1 << false
+        << "x = -0.9998, y = -0.9994, 傾き 2.9988, 左端";
+    QTest::newRow("the last sample, zoom 1024: six decimals")
+        << main << 0.000974655151367 << 9.2588e-10 << 2.849816e-06 << 10 << 1 << false
+        << "x = 0.000975, y = 0, 傾き 3E-06, 右端";
+    QTest::newRow("zoom 1024 off the centre")
+        << main << 0.000199999999922499 << 7.99999999069988E-12 << 1.19999999906999E-07 << 10 << 0 << false
+        << "x = 0.0002, y = 0, 傾き 0";
+    QTest::newRow("the slope keeps six significant digits")
+        << main << 0.9 << 0.729 << 123.456789 << 0 << 0 << false << "x = 0.9, y = 0.729, 傾き 123.457";
+    QTest::newRow("grid noise rounds away")
+        << main << 0.1 + 0.2 << -1.0 / 3 << 1e-5 << 0 << 0 << false << "x = 0.3, y = -0.3333, 傾き 0";
+    QTest::newRow("above the picture, with its value")
+        << main << 0.9 << 3.0 << 2.0 << 0 << 0 << false << "x = 0.9, y = 3、画面より上, 傾き 2";
+    QTest::newRow("below the picture, with its value")
+        << main << 0.9 << -1.5 << 2.0 << 0 << 0 << false << "x = 0.9, y = -1.5、画面より下, 傾き 2";
+    QTest::newRow("in the picture when zoomed out")
+        << main << 0.9 << -1.5 << 2.0 << -1 << 0 << false << "x = 0.9, y = -1.5, 傾き 2";
+    QTest::newRow("above when zoomed in")
+        << main << 0.01 << 0.5 << 0.0 << 3 << 0 << false << "x = 0.01, y = 0.5、画面より上, 傾き 0";
+    // Row -1.5 is pixel row -2, whose dot lights row -1 at most; row -0.5 lights row 0.
+    QTest::newRow("two pixels over the top edge lights nothing")
+        << main << 0.5 << 1.01 << 0.0 << 0 << 0 << false << "x = 0.5, y = 1.01、画面より上, 傾き 0";
+    QTest::newRow("one pixel over the top edge lights the edge")
+        << main << 0.5 << 1.005 << 0.0 << 0 << 0 << false << "x = 0.5, y = 1.005, 傾き 0";
+    // Row -1.4 truncates to -2, rounds to -1.
+    QTest::newRow("truncated dot off the edge")
+        << main << 0.5 << 1.0095 << 0.0 << 0 << 0 << false << "x = 0.5, y = 1.0095、画面より上, 傾き 0";
+    QTest::newRow("rounded dot on the edge")
+        << main << 0.5 << 1.0095 << 0.0 << 0 << 0 << true << "x = 0.5, y = 1.0095, 傾き 0";
+    QTest::newRow("derivative below")
+        << deriv << 1.0 << 0.0 << -7.0 << 0 << 1 << false << "導関数 x = 1, y' = -7、画面より下, 右端";
+    QTest::newRow("not a number") << main << -0.5 << kNaN << kNaN << 0 << 0 << false
+                                  << "x = -0.5, y は定義されていません, 傾きは定義されていません";
+    QTest::newRow("infinite") << main << 0.0 << kInf << -kInf << 0 << 0 << false
+                              << "x = 0, y は正の無限大, 傾きは負の無限大";
+    QTest::newRow("negative infinity on the derivative")
+        << deriv << 0.0 << 1.0 << -kInf << 0 << 0 << false << "導関数 x = 0, y' は負の無限大";
+    QTest::newRow("x outside a rescaled picture")
+        << main << 2.0 << 0.0 << 1.0 << 0 << 0 << false << "x = 2、画面より右, y = 0, 傾き 1";
+    QTest::newRow("x left of it, on the derivative")
+        << deriv << -1.5 << 0.0 << 0.25 << 0 << 0 << false << "導関数 x = -1.5、画面より左, y' = 0.25";
+    QTest::newRow("the first sample")
+        << main << -0.998 << 0.0 << 0.0 << 0 << -1 << false << "x = -0.998, y = 0, 傾き 0, 左端";
+}
+
+void TraceTest::announcement() {
+    QFETCH(TraceCurve, curve);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, dy);
+    QFETCH(int, zoomBar);
+    QFETCH(int, end);
+    QFETCH(bool, rounded);
+    QFETCH(QString, text);
+    QCOMPARE(trace_text(curve, x, y, dy, centred_mapping(zoomBar), end<0, end> 0, rounded), text);
+}
+
+void TraceTest::programs_data() {
+    QTest::addColumn<QString>("program");
+    for (const QString& p : programs()) QTest::newRow(qPrintable(p)) << p;
+}
+
+// Tab from Go reaches the surface in both windows' focus orders.
+void TraceTest::tabReachesSurface() {
+    QFETCH(QString, program);
+    Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
+    p.go_btn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(p.form, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p.surface());
+    // Tab leaves it again: the trace keys take no Tab.
+    QTest::keyClick(p.surface(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != p.surface());
+}
+
+// Each move is announced as the description of the surface: the sample it
+// stands on, in the house form.
+void TraceTest::walksSampleBySampleAndByTenths() {
+    QFETCH(QString, program);
+    Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
+    const int n = p.count();
+    QVERIFY(n >= 100);
+    QVERIFY(p.focus_surface());
+    QVERIFY(!p.trace().cursor().active());
+
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int index;
+    };
+    const int mid = n / 2, tenth = n / 10;
+    const Step steps[] = {{Qt::Key_Right, {}, mid},
+                          {Qt::Key_Right, {}, mid + 1},
+                          {Qt::Key_Right, {}, mid + 2},
+                          {Qt::Key_Left, {}, mid + 1},
+                          {Qt::Key_Right, Qt::ShiftModifier, mid + 1 + tenth},
+                          {Qt::Key_Left, Qt::ShiftModifier, mid + 1},
+                          {Qt::Key_Left, Qt::ShiftModifier, mid + 1 - tenth},
+                          {Qt::Key_Home, {}, 1},
+                          {Qt::Key_End, {}, n}};
+    for (const Step& s : steps) {
+        p.key(s.key, s.mods);
+        QCOMPARE(p.trace().cursor().index(), s.index);
+        QCOMPARE(p.description(), p.expected(s.index));
+        // What a screen reader is told: the surface's focused item says the same.
+        QCOMPARE(focused_item_text(p.surface()), p.description());
+    }
+    // Near x = 0 on y = x^3 at zoom 1 the grid's rounding noise is gone: x
+    // to four decimals, y and the slope 0.
+    p.key(Qt::Key_Home);
+    for (int i = 0; i < 5; ++i) p.key(Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(p.trace().cursor().index(), 1 + 5 * tenth);
+    const double x = p.graph->samples.sample_x[1 + 5 * tenth];
+    QVERIFY(x > 0 && x < 0.025);
+    QCOMPARE(p.description(),
+             QStringLiteral("x = ") + format_readout4(x) + QStringLiteral(", y = 0, 傾き 0"));
+}
+
+void TraceTest::switchesCurvesAndStopsAtEnds() {
+    QFETCH(QString, program);
+    Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
+    const int n = p.count();
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_End);
+    QCOMPARE(p.description(), p.expected(n));
+    QVERIFY(p.description().endsWith(QStringLiteral(", 右端")));
+    // quintplot's last dot lights the last column; nestplot rounds x = 1 to
+    // the column after that, whose dot lights no pixel of the picture.
+    const bool off = program == QLatin1String("nestplot");
+    QVERIFY2(p.description().contains(QStringLiteral("x = 1、画面より右, ")) == off,
+             qPrintable(p.description()));
+    QVERIFY2(p.description().contains(QStringLiteral("画面")) == off, qPrintable(p.description()));
+    // y = x^3 at x = 1 is on the top edge; its slope 3 is above the picture.
+    p.key(Qt::Key_Down);
+    QCOMPARE(p.trace().cursor().curve(), TraceCurve::derivative);
+    QCOMPARE(p.description(), p.expected(n, TraceCurve::derivative));
+    QVERIFY2(p.description().startsWith(QStringLiteral("導関数 x = ")), qPrintable(p.description()));
+    QVERIFY2(
+        p.description().contains(QRegularExpression(QStringLiteral(", y' = 2\\.99\\d*、画面より上, 右端$|"
+                                                                   ", y' = 3、画面より上, 右端$"))),
+        qPrintable(p.description()));
+    p.key(Qt::Key_Right);
+    p.key(Qt::Key_Right, Qt::ShiftModifier);
+    p.key(Qt::Key_Down);
+    QCOMPARE(p.trace().cursor().index(), n);
+    QCOMPARE(p.trace().cursor().curve(), TraceCurve::derivative);
+    p.key(Qt::Key_Up);
+    QCOMPARE(p.trace().cursor().curve(), TraceCurve::main);
+    QCOMPARE(p.description(), p.expected(n));
+    p.key(Qt::Key_Home);
+    p.key(Qt::Key_Left);
+    p.key(Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(p.trace().cursor().index(), 1);
+    QCOMPARE(p.description(), p.expected(1));
+    QVERIFY(p.description().endsWith(QStringLiteral(", 左端")));
+}
+
+// The point is marked by the overlay's trace marker on the traced curve, on
+// the sample's dot, while the surface has the focus; the surface's image is
+// never touched.
+void TraceTest::markerOverSurfaceNotInImage() {
+    QFETCH(QString, program);
+    Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
+    GraphOverlay* overlay = p.graph->overlay();
+    QVERIFY(overlay);
+    QCoreApplication::processEvents();
+    const QImage before = p.surface()->image().copy();
+    const quint64 drawings = p.surface()->drawings();
+    QVERIFY(p.focus_surface());
+    QVERIFY(!p.trace().marker_visible());
+    p.key(Qt::Key_Right);
+    p.key(Qt::Key_Right, Qt::ShiftModifier);
+    QVERIFY(p.trace().marker_visible());
+    const SampleStore& s = p.graph->samples;
+    const int i = p.trace().cursor().index();
+    QCOMPARE(overlay->marker_sample(TraceCurve::main), i);
+    QCOMPARE(overlay->marker_sample(TraceCurve::derivative), -1);
+    // The dot's pixel as each program's plot pass puts it: nestplot rounds.
+    const double round = program == QLatin1String("nestplot") ? 0.5 : 0;
+    const auto dot = [&](double y) {
+        return QPoint(int(std::floor(p.graph->view.map_x(s.sample_x[i], p.graph->W()) + round)),
+                      int(std::floor(p.graph->view.map_y(y, p.graph->H()) + round)));
+    };
+    QCOMPARE(overlay->marker_pixel(TraceCurve::main), std::optional<QPoint>(dot(s.sample_y[i])));
+    p.key(Qt::Key_Down);
+    QCOMPARE(overlay->marker_sample(TraceCurve::main), -1);
+    QCOMPARE(overlay->marker_pixel(TraceCurve::derivative), std::optional<QPoint>(dot(s.sample_dy[i])));
+    QCoreApplication::processEvents();
+    QCOMPARE(p.surface()->drawings(), drawings);
+    QVERIFY(p.surface()->image() == before);
+    // What the screen shows has the mark on it.
+    const QImage shown = p.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(shown != before.convertToFormat(QImage::Format_RGB32));
+
+    // The mouse moving over the surface without Shift leaves the mark.
+    QTest::mouseMove(p.surface(), QPoint(50, 60));
+    QVERIFY(p.trace().marker_visible());
+    p.go_btn->setFocus(Qt::TabFocusReason);
+    QVERIFY(!p.trace().marker_visible());
+    QCOMPARE(overlay->marker_sample(TraceCurve::derivative), -1);
+    QVERIFY(p.focus_surface());
+    QVERIFY(p.trace().marker_visible());
+}
+
+// Ctrl+P plays the curve shown, from left to right, for three seconds; the
+// same key again stops it.
+void TraceTest::playKeyPlaysAndStops() {
+    QFETCH(QString, program);
+    Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
+    QTest::keyClick(p.form, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(p.played.size(), std::size_t(1));
+    const RecordingOut::Played& play = p.played[0];
+    QVERIFY(play.curve);
+    QCOMPARE(play.frames, std::int64_t(kPlaySeconds * kSoundRate));
+    const SampleStore& s = p.graph->samples;
+    const auto expected =
+        play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
+                     std::span(s.sample_y.data() + 1, s.sample_count), p.graph->extras()->drawn_mapping());
+    QVERIFY(play.columns == expected);
+    QCOMPARE(play.columns.size(), std::size_t(400));
+    QVERIFY(play.columns.front().hz < play.columns.back().hz);
+    QVERIFY(p.trace().playing());
+    QTest::keyClick(p.form, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(!p.trace().playing());
+    QCOMPARE(p.played.size(), std::size_t(1));
+
+    // With the trace on the derivative, the derivative is played.
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_Down);
+    const std::size_t before = p.played.size();
+    QTest::keyClick(p.surface(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(p.played.size(), before + 1);
+    QVERIFY(p.played.back().curve);
+    QVERIFY(p.played.back().columns == play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
+                                                    std::span(s.sample_dy.data() + 1, s.sample_count),
+                                                    p.graph->extras()->drawn_mapping()));
+}
+
+// Each move sounds the tone of its sample; a sample outside the picture is
+// silent.
+void TraceTest::movesSoundTheirSample() {
+    QFETCH(QString, program);
+    Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_Right);
+    QCOMPARE(p.played.size(), std::size_t(1));
+    const SampleStore& s = p.graph->samples;
+    const PlotMapping m = p.graph->extras()->drawn_mapping();
+    int i = p.trace().cursor().index();
+    QVERIFY(!p.played[0].curve);
+    QVERIFY(p.played[0].pcm == tone_pcm(pitch_of(s.sample_y[i], m)));
+    p.key(Qt::Key_Right, Qt::ShiftModifier);
+    i = p.trace().cursor().index();
+    QCOMPARE(p.played.size(), std::size_t(2));
+    QVERIFY(p.played[1].pcm == tone_pcm(pitch_of(s.sample_y[i], m)));
+    QVERIFY(!p.played[1].pcm.empty());
+    // The derivative 3x^2 at the end is above the picture: no tone.
+    p.key(Qt::Key_End);
+    p.key(Qt::Key_Down);
+    QCOMPARE(p.played.size(), std::size_t(4));
+    QVERIFY(p.played[3].pcm.empty());
+    // A key that moves nothing sounds nothing.
+    p.key(Qt::Key_Right);
+    QCOMPARE(p.played.size(), std::size_t(4));
+    // A tone stops a play.
+    QTest::keyClick(p.surface(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(p.trace().playing());
+    p.key(Qt::Key_Left);
+    QVERIFY(!p.trace().playing());
+}
+
+// After a pan the trace stays in its column and reads the new samples; the
+// description tells the new picture until the next move.
+void TraceTest::newPictureKeepsTheColumn() {
+    Plot p(QStringLiteral("quintplot"));
+    QVERIFY2(p.ok(), p.why().constData());
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_Right);
+    p.key(Qt::Key_Right, Qt::ShiftModifier);
+    const int i = p.trace().cursor().index();
+    GraphOverlay* overlay = p.graph->overlay();
+    const int column = overlay->marker_pixel(TraceCurve::main)->x();
+    QTest::mouseClick(p.surface(), Qt::LeftButton, {}, QPoint(300, 100));
+    QCoreApplication::processEvents();
+    QCOMPARE(p.graph->centralx_txt->text(), QStringLiteral("0.5"));
+    QCOMPARE(p.trace().cursor().index(), i);
+    QCOMPARE(overlay->marker_sample(TraceCurve::main), i);
+    QCOMPARE(overlay->marker_pixel(TraceCurve::main)->x(), column);
+    QVERIFY2(p.description().contains(QStringLiteral("のグラフ")), qPrintable(p.description()));
+    p.key(Qt::Key_Right);
+    QCOMPARE(p.description(), p.expected(i + 1));
+    QVERIFY(
+        p.description().startsWith(QStringLiteral("x = ") + x_number(p.graph->samples.sample_x[i + 1],
+                                                                     p.graph->extras()->drawn_mapping())));
+}
+
+// The keys are new; the mouse pans as before, and the tooltip points to F1.
+void TraceTest::mouseStillPansAndTooltipListsKeys() {
+    Plot p(QStringLiteral("quintplot"));
+    QVERIFY2(p.ok(), p.why().constData());
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_Right);
+    QTest::mouseClick(p.surface(), Qt::LeftButton, {}, QPoint(300, 100));
+    QCOMPARE(p.graph->centralx_txt->text(), QStringLiteral("0.5"));
+    QCOMPARE(p.graph->centraly_txt->text(), QStringLiteral("0.5"));
+    const QString tip = p.graph->extras()->tooltip_text(QPointF(300, 250));
+    QCOMPARE(tip.section(QLatin1Char('\n'), 1), kPictureKeys);
+    QVERIFY(kPictureKeys.startsWith(QStringLiteral("F1")));
+}
+
+namespace {
+// The libraries mapped into this process.
+QByteArray mapped_files() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+}  // namespace
+
+// The real sound output, through the plugin of this build, without a sound
+// device, whatever this machine has: the keys still work, nothing is played
+// and no warning is shown. Qt Multimedia is loaded with the first sound, not
+// with the program or its output. Its audio devices come from the PulseAudio
+// server (also PipeWire's), which the client library looks for once, where
+// PULSE_SERVER says; a server that does not exist offers no device, and with
+// a server named, none is started.
+void TraceTest::withoutSoundDeviceNothingIsSaid() {
+    QVERIFY(!mapped_files().contains("libQt6Multimedia"));
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    const bool had_server = qEnvironmentVariableIsSet("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/tavolan-no-sound-server");
+    const auto restore = qScopeGuard([&] {
+        if (had_server)
+            qputenv("PULSE_SERVER", server);
+        else
+            qunsetenv("PULSE_SERVER");
+    });
+    auto app = std::make_unique<quint::QuintplotApp>();
+    QStringList warnings;
+    app->set_warning_sink([&](const QString& t) { warnings << t; });
+    app->set_end_action([] {});
+    quint::Form1& form = app->start();
+    form.graph->trace()->set_audio_out(make_sound_out({QStringLiteral(TAVOLAN_SOUND_PLUGIN)}));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.go_btn, Qt::LeftButton);
+    Surface* s = form.graph->Picture1;
+    s->setFocus(Qt::TabFocusReason);
+    QVERIFY(!mapped_files().contains("libQt6Multimedia"));
+    QTest::keyClick(s, Qt::Key_Right);
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(mapped_files().contains("libtavolan_sound"));
+    QVERIFY(!form.graph->trace()->playing());  // with a device the play would be sounding now
+    QTest::qWait(50);
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(s, Qt::Key_Right);
+    QVERIFY(description_of(s).startsWith(QStringLiteral("x = ")));
+    QVERIFY(warnings.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+namespace {
+// A copy of the sound plugin whose interface id is that of another version,
+// in its metadata and in its casts alike.
+bool write_plugin_of_other_version(const QString& to) {
+    QFile in(QStringLiteral(TAVOLAN_SOUND_PLUGIN)), out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+    QByteArray bytes = in.readAll();
+    const QByteArray iid(TAVOLAN_SOUND_PLUGIN_IID);
+    QByteArray other = iid;
+    other.back() = other.back() == '9' ? '8' : '9';
+    if (!bytes.contains(iid)) return false;
+    bytes.replace(iid, other);
+    return out.write(bytes) == bytes.size();
+}
+}  // namespace
+
+void TraceTest::soundPluginThatIsNoneIsPassedOver_data() {
+    QTest::addColumn<QString>("what");
+    for (const char* what : {"pipe", "directory", "missing", "library", "plugin of another interface",
+                             "sound plugin of another version"})
+        QTest::newRow(what) << QString::fromLatin1(what);
+}
+
+// What stands where the plugin is looked for and is not the sound plugin of
+// this version is passed over, and the next path tried. A pipe (or a
+// directory) is not even opened: opening a pipe blocks until someone writes.
+// A watcher opens the pipe's other end as soon as anyone reads it, which also
+// ends a blocked open, so the test never hangs.
+void TraceTest::soundPluginThatIsNoneIsPassedOver() {
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("libtavolan_sound.so"));
+    const QByteArray fifo = QFile::encodeName(path);
+    if (what == QLatin1String("pipe")) QVERIFY(::mkfifo(fifo.constData(), 0600) == 0);
+    if (what == QLatin1String("directory"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("libtavolan_sound.so")));
+    if (what == QLatin1String("library"))
+        path = QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");
+    if (what == QLatin1String("plugin of another interface"))
+        path = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so");
+    if (what == QLatin1String("sound plugin of another version"))
+        QVERIFY(write_plugin_of_other_version(path));
+    QCOMPARE(QFileInfo::exists(path), what != QLatin1String("missing"));
+
+    const bool mapped = mapped_files().contains(QFile::encodeName(path));
+    const bool pipe = what == QLatin1String("pipe");
+    std::atomic<bool> done = false, reader_seen = false;
+    std::thread watcher([&] {
+        while (!done && pipe) {
+            const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);  // ENXIO while no reader
+            if (fd >= 0) {
+                reader_seen = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    SoundPlugin* const alone = load_sound_plugin({path});
+    SoundPlugin* const next = load_sound_plugin({path, QStringLiteral(TAVOLAN_SOUND_PLUGIN)});
+    const std::unique_ptr<AudioOut> out = make_sound_out({path});
+    out->play_tone(std::vector<std::int16_t>(441, 1000));
+    done = true;
+    watcher.join();
+    QVERIFY(!reader_seen);
+    QVERIFY(!alone);
+    QVERIFY(next);
+    QVERIFY(!out->playing());
+    // Its id is read without loading it: no code of another version runs.
+    QCOMPARE(mapped_files().contains(QFile::encodeName(path)), mapped);
+}
+
+QTEST_MAIN(TraceTest)
+#include "tst_trace.moc"
