@@ -4,7 +4,11 @@
 # libraries it links: its include root is a folder of the build tree holding a
 # link to its source folder alone, never the repository root.
 #
-#   tavolan_library(NAME FOLDER [CORE] SOURCES ... [LINKS ...])
+#   tavolan_library(NAME FOLDER [CORE] SOURCES ... [LINKS ...] [TOOLS ...])
+#
+# Every header and source in FOLDER must be listed in SOURCES (folders below
+# it are libraries of their own), so that no file is left out of its target;
+# TOOLS names the sources of the folder's build-time programs.
 #
 # CORE marks a pure library: it links no widget library, and every header of
 # Qt Widgets fails to compile in it, in any spelling (<QLabel>,
@@ -27,12 +31,29 @@ function(tavolan_core_rules target)
 endfunction()
 
 function(tavolan_library name folder)
-  cmake_parse_arguments(L "CORE" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(L "CORE" "" "SOURCES;LINKS;TOOLS" ${ARGN})
+  file(GLOB on_disk RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(REMOVE_ITEM on_disk ${L_SOURCES} ${L_TOOLS})
+  if(on_disk)
+    message(FATAL_ERROR "${folder}: ${on_disk} not listed in the SOURCES of ${name}")
+  endif()
   qt_add_library(${name} STATIC ${L_SOURCES})
   tavolan_include_root(${name} ${folder})
   target_include_directories(${name} PUBLIC ${${name}_include_root})
   target_link_libraries(${name} PUBLIC ${L_LINKS})
   if(L_CORE)
+    set_target_properties(${name} PROPERTIES TAVOLAN_CORE ON)
+    foreach(link IN LISTS L_LINKS)
+      if(link MATCHES "^Qt6::" AND NOT link MATCHES "^Qt6::(Core|Gui)$")
+        message(FATAL_ERROR "The core ${name} links ${link}: a core links Qt Core and Gui only")
+      elseif(NOT link MATCHES "^Qt6::")
+        get_target_property(link_is_core ${link} TAVOLAN_CORE)
+        if(NOT link_is_core)
+          message(FATAL_ERROR "The core ${name} links ${link}, which is not a core")
+        endif()
+      endif()
+    endforeach()
     tavolan_core_rules(${name})
     set(includes "")
     foreach(source IN LISTS L_SOURCES)
