@@ -3,6 +3,7 @@
 #include "nestplot/core/catalogue.h"
 #include "nestplot/core/settings_file.h"
 #include "nestplot/windows/nest_tuner_host.h"
+#include "toolkit/core/atomic_file.h"
 #include "toolkit/icons/program_icon.h"
 
 namespace tavolan::nest {
