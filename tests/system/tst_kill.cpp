@@ -78,7 +78,7 @@ int apply_forever(int argc, char** argv) {
     app.set_end_action([] {});
     app.start();
     app.show_tuner();
-    colortune_form& t = *app.tuner->peek();
+    colortune_form& t = *app.tuner.peek();
     std::mt19937 rng(std::random_device{}());
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     for (long i = 0;; ++i) {
