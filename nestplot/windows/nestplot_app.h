@@ -10,6 +10,7 @@
 #include "nestplot/windows/nest_tuner_host.h"
 #include "toolkit/widgets/program.h"
 #include "toolkit/widgets/run_program.h"
+#include "toolkit/widgets/window_handle.h"
 #include "tuner/widgets/colortune_form.h"
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include "quintplot/windows/quint_tuner_host.h"
 #include "toolkit/widgets/program.h"
 #include "toolkit/widgets/run_program.h"
+#include "toolkit/widgets/window_handle.h"
 #include "tuner/widgets/colortune_form.h"
 
 namespace tavolan::quint {

@@ -3,6 +3,7 @@
 #include "toolkit/core/number_text.h"
 #include "toolkit/widgets/fonts.h"
 #include "toolkit/widgets/full_width.h"
+#include "toolkit/widgets/program.h"
 #include "tuner/core/tuner_rules.h"
 #include "tuner/widgets/accessibility.h"
 
