@@ -7,6 +7,8 @@
 // whole lines in the fixed format, and reading it back gives the same values.
 #include "fuzz/fuzz_check.h"
 #include "nestplot/core/settings_file.h"
+#include "nestplot/core/settings_reader.h"
+#include "toolkit/core/atomic_file.h"
 #include "toolkit/core/number_text.h"
 
 #include <cmath>

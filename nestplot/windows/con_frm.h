@@ -4,7 +4,7 @@
 
 #include "nestplot/core/catalogue.h"
 #include "toolkit/widgets/controls.h"
-#include "toolkit/widgets/program.h"
+#include "toolkit/widgets/window.h"
 
 #include <array>
 

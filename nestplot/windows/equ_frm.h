@@ -2,7 +2,7 @@
 // The equation window: the composed function as a five-line formula.
 
 #include "nestplot/core/equation_text.h"
-#include "toolkit/widgets/program.h"
+#include "toolkit/widgets/window.h"
 
 #include <QPlainTextEdit>
 

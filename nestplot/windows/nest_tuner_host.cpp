@@ -4,34 +4,25 @@
 
 namespace tavolan::nest {
 
-namespace {
+void NestTunerHost::set_main_curve_colour(Colour c) {
+    app_.main_window().mainfunctioncurve_color = float(c);
+}
 
-// An apply needs the main window, so a main window closed by its close box
-// comes back (shown) before the target is written, where the settings reader
-// and quintplot's tuner leave a closed window closed; after every apply the
-// settings file is written and the stored curves are drawn again.
-class NestTunerHost final : public TunerHost {
-public:
-    explicit NestTunerHost(NestplotApp& app) : app_(app) {}
-    void set_main_curve_colour(Colour c) override { app_.main_window().mainfunctioncurve_color = float(c); }
-    void set_deriv_curve_colour(Colour c) override { app_.main_window().defffunctioncurve_color = float(c); }
-    void set_surface_back_colour(Colour c) override {
-        app_.main_window().graph->Picture1->set_back_colour(c);
-    }
-    void set_formula_font(const QFont& font) override { app_.equ.get().equ_txt->setFont(font); }
-    void after_apply() override {
-        app_.savecolortext();
-        app_.main_window().pixel_func();
-    }
+void NestTunerHost::set_deriv_curve_colour(Colour c) {
+    app_.main_window().defffunctioncurve_color = float(c);
+}
 
-private:
-    NestplotApp& app_;
-};
+void NestTunerHost::set_surface_back_colour(Colour c) {
+    app_.main_window().graph->Picture1->set_back_colour(c);
+}
 
-}  // namespace
+void NestTunerHost::set_formula_font(const QFont& font) {
+    app_.equ.get().equ_txt->setFont(font);
+}
 
-std::unique_ptr<TunerHost> make_tuner_host(NestplotApp& app) {
-    return std::make_unique<NestTunerHost>(app);
+void NestTunerHost::after_apply() {
+    app_.savecolortext();
+    app_.main_window().pixel_func();
 }
 
 }  // namespace tavolan::nest

@@ -2,7 +2,7 @@
 
 #include "nestplot/core/catalogue.h"
 #include "nestplot/core/settings_file.h"
-#include "nestplot/windows/nest_tuner_host.h"
+#include "toolkit/core/atomic_file.h"
 #include "toolkit/icons/program_icon.h"
 
 namespace tavolan::nest {
@@ -57,14 +57,12 @@ private:
 NestplotApp::NestplotApp()
     : form1(*this, [this] { return new Form1(*this); }),
       con(*this, [this] { return new con_frm(*this); }),
-      equ(*this, [this] { return new equ_frm(*this); }) {
-    init_tuner();
-}
+      equ(*this, [this] { return new equ_frm(*this); }),
+      tuner_host(*this),
+      tuner(*this, [this] { return new colortune_form(*this, tuner_host); }) {}
 
 NestplotApp::~NestplotApp() {
     shutting_down();
-    // Windows go before the objects they reach.
-    tuner.reset();
 }
 
 Form1& NestplotApp::start() {
@@ -84,7 +82,7 @@ double NestplotApp::gf(double x) {
 }
 
 void NestplotApp::exit_btn_click() {
-    if (tuner) tuner->unload();
+    tuner.unload();
     equ.unload();
     con.unload();
     form1.unload();
@@ -120,14 +118,8 @@ void NestplotApp::savecolortext() {
     equ.get();
 }
 
-void NestplotApp::init_tuner() {
-    tuner_host = make_tuner_host(*this);
-    tuner = std::make_unique<WindowHandle<colortune_form>>(
-        *this, [this] { return new colortune_form(*this, *tuner_host); });
-}
-
 void NestplotApp::show_tuner() {
-    tuner->get().show_in_front();
+    tuner.get().show_in_front();
 }
 
 ProgramStart program_start() {

@@ -7,13 +7,13 @@
 #include "nestplot/windows/con_frm.h"
 #include "nestplot/windows/equ_frm.h"
 #include "nestplot/windows/form1.h"
+#include "nestplot/windows/nest_tuner_host.h"
 #include "toolkit/widgets/program.h"
 #include "toolkit/widgets/run_program.h"
+#include "toolkit/widgets/window_handle.h"
 #include "tuner/widgets/colortune_form.h"
-#include "tuner/widgets/tuner_host.h"
 
 #include <filesystem>
-#include <memory>
 
 namespace tavolan::nest {
 
@@ -48,14 +48,12 @@ public:
     WindowHandle<Form1> form1;
     WindowHandle<con_frm> con;
     WindowHandle<equ_frm> equ;
-    std::unique_ptr<TunerHost> tuner_host;
-    std::unique_ptr<WindowHandle<colortune_form>> tuner;
+    NestTunerHost tuner_host;
+    // Last: the tuner goes before the host and the windows it reaches.
+    WindowHandle<colortune_form> tuner;
 
 protected:
     void unload_all() override { exit_btn_click(); }
-
-private:
-    void init_tuner();
 };
 
 // The program as run_program starts it: its name on the command line, its

@@ -2,12 +2,11 @@
 // quintplot as one object: its windows and what ends it.
 
 #include "quintplot/windows/form1.h"
+#include "quintplot/windows/quint_tuner_host.h"
 #include "toolkit/widgets/program.h"
 #include "toolkit/widgets/run_program.h"
+#include "toolkit/widgets/window_handle.h"
 #include "tuner/widgets/colortune_form.h"
-#include "tuner/widgets/tuner_host.h"
-
-#include <memory>
 
 namespace tavolan::quint {
 
@@ -22,7 +21,8 @@ public:
     void show_tuner();
 
     WindowHandle<Form1> form1;
-    std::unique_ptr<TunerHost> tuner_host;
+    QuintTunerHost tuner_host;
+    // Last: the tuner goes before the host and the window it reaches.
     WindowHandle<colortune_form> tuner;
 
 protected:

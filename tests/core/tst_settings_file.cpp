@@ -1,28 +1,24 @@
 // nestplot's settings file: the reader against hand-made and hostile files,
-// the exact bytes the writer puts out, and the atomic replacement under
-// failing writes, read-only files and a killed writer.
+// and the exact bytes the writer puts out. The atomic replacement itself is
+// the writer's own test (tst_atomic_file).
 
 #include "nestplot/core/settings_file.h"
+#include "nestplot/core/settings_reader.h"
 #include "tests/support/run_tool.h"
+#include "toolkit/core/atomic_file.h"
 #include "toolkit/core/number_text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tavolan;
@@ -118,14 +114,6 @@ private slots:
     void writerFontSize();
     void roundTrip_data();
     void roundTrip();
-    void writerFailsOnDirectory();
-    void writerFailsPartway_data();
-    void writerFailsPartway();
-    void writerReplacesReadOnlyFile();
-    void writerKilledMidway_data();
-    void writerKilledMidway();
-    void writerRemovesDeadLeftovers_data();
-    void writerRemovesDeadLeftovers();
 
 private:
     QTemporaryDir dir_;
@@ -465,212 +453,6 @@ void SettingsFileTest::roundTrip() {
     Recorder r;
     QVERIFY(loadcolortext(file(), r));
     QCOMPARE(r.log, log);
-}
-
-// A directory where the file should be: no one, root included, can replace it.
-void SettingsFileTest::writerFailsOnDirectory() {
-    QVERIFY(QDir().mkpath(QStringLiteral("nestcnfg.txt")));
-    QVERIFY(write_file(QStringLiteral("nestcnfg.txt/keep"), "kept"));
-    for (const bool named : {false, true}) {
-        WriteHooks hooks;
-        hooks.named_temporary = named;
-        QVERIFY(!replace_file_atomically(file(), settings_text(255, 131071, 0, 21.75), &hooks));
-    }
-    QVERIFY(QFileInfo(QStringLiteral("nestcnfg.txt")).isDir());
-    QFile kept(QStringLiteral("nestcnfg.txt/keep"));
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), QByteArray("kept"));
-    QCOMPARE(strays(), QStringList());
-    QCOMPARE(QDir(QStringLiteral("nestcnfg.txt"))
-                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("keep")});
-}
-
-// The disk fails part-way (or only short writes come back): the old file
-// stays byte for byte and no temporary file is left.
-void SettingsFileTest::writerFailsPartway_data() {
-    QTest::addColumn<int>("fail_after");  // bytes taken before the write fails; -1: never
-    QTest::addColumn<int>("chunk");       // most bytes one write takes
-    QTest::addColumn<bool>("zero_return");
-    QTest::addColumn<bool>("fsync_fails");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<bool>("named");  // the named temporary, where there is no unnamed file
-    for (const bool named : {false, true}) {
-        const auto row = [&](const char* tag) {
-            return &QTest::newRow(qPrintable(QString::fromLatin1(tag) + (named ? " named" : " unnamed")));
-        };
-        *row("first byte") << 0 << 1 << false << false << false << named;
-        *row("after one byte") << 1 << 4096 << false << false << false << named;
-        *row("mid line") << 30 << 7 << false << false << false << named;
-        *row("before last byte") << int(kWorkedExample.size()) - 1 << 4096 << false << false << false
-                                 << named;
-        *row("write returns 0") << 10 << 4096 << true << false << false << named;
-        *row("fsync fails") << -1 << 4096 << false << true << false << named;
-        *row("short writes succeed") << -1 << 3 << false << false << true << named;
-    }
-}
-
-void SettingsFileTest::writerFailsPartway() {
-    QFETCH(int, fail_after);
-    QFETCH(int, chunk);
-    QFETCH(bool, zero_return);
-    QFETCH(bool, fsync_fails);
-    QFETCH(bool, ok);
-    QFETCH(bool, named);
-    const QByteArray old = "old file\r\n" + bytes("\0\xff") + "graphbackcolor= 7";
-    QVERIFY(write_settings(old));
-
-    qint64 taken = 0;
-    WriteHooks hooks;
-    hooks.named_temporary = named;
-    hooks.write = [&](int fd, const char* data, size_t size) -> ssize_t {
-        size_t n = std::min(size, size_t(chunk));
-        if (fail_after >= 0) {
-            if (taken >= fail_after) {
-                if (zero_return) return 0;
-                errno = ENOSPC;
-                return -1;
-            }
-            n = std::min(n, size_t(fail_after - taken));
-        }
-        const ssize_t w = ::write(fd, data, n);
-        if (w > 0) taken += w;
-        return w;
-    };
-    if (fsync_fails)
-        hooks.fsync = [](int) {
-            errno = EIO;
-            return -1;
-        };
-    QCOMPARE(replace_file_atomically(file(), settings_text(255, 131071, 0, 21.75), &hooks), ok);
-    QCOMPARE(read_file(), ok ? kWorkedExample : old);
-    QCOMPARE(strays(), QStringList());
-}
-
-// A read-only old file is replaced, and the new one is ordinary and
-// writable as the umask has it (rename does not ask the old file's mode,
-// so this holds for root and for anyone).
-void SettingsFileTest::writerReplacesReadOnlyFile() {
-    QVERIFY(write_settings("old"));
-    QCOMPARE(::chmod(std::string(kSettingsFileName).c_str(), 0444), 0);
-    const mode_t old_mask = ::umask(022);
-    const bool ok = replace_file_atomically(file(), "new\r\n");
-    ::umask(old_mask);
-    QVERIFY(ok);
-    QCOMPARE(read_file(), QByteArray("new\r\n"));
-    struct stat st {};
-    QCOMPARE(::stat(std::string(kSettingsFileName).c_str(), &st), 0);
-    QVERIFY(S_ISREG(st.st_mode));
-    QCOMPARE(st.st_mode & 07777, mode_t(0644));
-    QCOMPARE(strays(), QStringList());
-}
-
-// A writer killed at any moment of repeated replacements never leaves the
-// file missing or cut: it is always one whole version. At most one temporary
-// file is left at a time (only the last killed writer's), and the next write
-// removes it.
-void SettingsFileTest::writerKilledMidway_data() {
-    QTest::addColumn<bool>("named");
-    QTest::newRow("unnamed") << false;
-    QTest::newRow("named") << true;
-}
-
-void SettingsFileTest::writerKilledMidway() {
-    QFETCH(bool, named);
-    WriteHooks hooks;
-    hooks.named_temporary = named;
-    QByteArray a = kWorkedExample, b = QByteArray::fromStdString(settings_text(1, 2, 3, 30));
-    a += QByteArray(256 * 1024, 'a') + "\r\n";  // large enough to be caught mid-write
-    b += QByteArray(96 * 1024, 'b') + "\r\n";
-    QVERIFY(write_settings(a));
-
-    int kills = 0, changes = 0, left = 0;
-    QByteArray last = a;
-    QElapsedTimer timer;
-    timer.start();
-    while (kills < 40 && timer.elapsed() < 20000) {
-        const bool start_with_b = last == a;
-        const pid_t pid = ::fork();
-        QVERIFY(pid >= 0);
-        if (pid == 0) {
-            for (int i = 0; i < 100000; ++i) {
-                const QByteArray& next = (i % 2 == 0) == start_with_b ? b : a;
-                replace_file_atomically(std::filesystem::path(kSettingsFileName),
-                                        std::string_view(next.constData(), size_t(next.size())), &hooks);
-            }
-            ::_exit(0);
-        }
-        // On a busy machine the child may need longer to get going: wait
-        // longer each time until a replacement has been seen.
-        ::usleep(200 + QRandomGenerator::global()->bounded(3000) + (changes == 0 ? kills * 5000 : 0));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        ++kills;
-        const QByteArray now = read_file();
-        QVERIFY2(now == a || now == b,
-                 qPrintable(QStringLiteral("after kill %1: %2 bytes").arg(kills).arg(now.size())));
-        if (now != last) ++changes;
-        last = now;
-        const QStringList left_now = strays();
-        QVERIFY2(left_now.size() <= 1, qPrintable(left_now.join(' ')));
-        for (const QString& stray : left_now)
-            QVERIFY2(
-                stray.startsWith(QStringLiteral(".nestcnfg.txt.")) && stray.endsWith(QStringLiteral(".tmp")),
-                qPrintable(stray));
-        left += int(left_now.size());
-    }
-    qInfo("%d kills, %d changes seen, %d left a temporary file", kills, changes, left);
-    QVERIFY(kills >= 10);
-    QVERIFY2(changes > 0, "the writer never got to replace the file");
-    QVERIFY(replace_file_atomically(file(), settings_text(255, 131071, 0, 21.75), &hooks));
-    QCOMPARE(strays(), QStringList());
-    QCOMPARE(read_file(), kWorkedExample);
-}
-
-// The clean-up before each write removes the dead temporaries of the settings
-// file's own name pattern, and only those: other names, other kinds of file
-// and a temporary whose writer still holds it stay.
-void SettingsFileTest::writerRemovesDeadLeftovers_data() {
-    QTest::addColumn<bool>("named");
-    QTest::newRow("unnamed") << false;
-    QTest::newRow("named") << true;
-}
-
-void SettingsFileTest::writerRemovesDeadLeftovers() {
-    QFETCH(bool, named);
-    const QStringList dead = {QStringLiteral(".nestcnfg.txt.123-0.tmp"),
-                              QStringLiteral(".nestcnfg.txt.4194304-99.tmp")};
-    const QStringList kept = {
-        QStringLiteral("nestcnfg.txt.bak"),      QStringLiteral(".nestcnfg.txt.12-3.tmp.bak"),
-        QStringLiteral(".nestcnfg.txt.x-1.tmp"), QStringLiteral(".nestcnfg.txt.1-.tmp"),
-        QStringLiteral(".nestcnfg.txt.-1.tmp"),  QStringLiteral(".nestcnfg.txt.12.tmp"),
-        QStringLiteral(".other.txt.1-2.tmp"),    QStringLiteral(".nestcnfg.txt.7-7.tmp"),
-    };
-    for (const QString& name : dead + kept) QVERIFY(write_file(name, "mainfunctioncolor= 1"));
-    QVERIFY(QDir().mkdir(QStringLiteral(".nestcnfg.txt.5-5.tmp")));
-    QVERIFY(QFile::link(QStringLiteral("nestcnfg.txt.bak"), QStringLiteral(".nestcnfg.txt.6-6.tmp")));
-    // A live writer's temporary: its lock is held on an open file of its own.
-    const int held = ::open(".nestcnfg.txt.7-7.tmp", O_RDONLY | O_CLOEXEC);
-    QVERIFY(held >= 0);
-    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
-
-    WriteHooks hooks;
-    hooks.named_temporary = named;
-    QVERIFY(replace_file_atomically(file(), settings_text(255, 131071, 0, 21.75), &hooks));
-    QCOMPARE(read_file(), kWorkedExample);
-    QStringList expected = kept;
-    expected << QStringLiteral(".nestcnfg.txt.5-5.tmp") << QStringLiteral(".nestcnfg.txt.6-6.tmp");
-    expected.sort();
-    QStringList now = strays();
-    now.sort();
-    QCOMPARE(now, expected);
-
-    // Once its writer is gone, the next write removes it too.
-    ::close(held);
-    QVERIFY(replace_file_atomically(file(), settings_text(1, 2, 3, 30), &hooks));
-    QVERIFY(!QFile::exists(QStringLiteral(".nestcnfg.txt.7-7.tmp")));
 }
 
 int main(int argc, char** argv) {

@@ -140,7 +140,7 @@ public:
             armed_panel_ = c;
             for (QPushButton* b : c->go_btn) QObject::connect(b, &QPushButton::clicked, c, count_go);
         }
-        if (colortune_form* t = app_->tuner->peek(); t && t != armed_tuner_) {
+        if (colortune_form* t = app_->tuner.peek(); t && t != armed_tuner_) {
             armed_tuner_ = t;
             QObject::connect(t->go_btn, &QPushButton::clicked, t, [this] { ++applies_; });
         }
@@ -150,7 +150,7 @@ public:
     std::vector<QWidget*> windows() const override {
         std::vector<QWidget*> out;
         for (QWidget* w : std::initializer_list<QWidget*>{app_->form1.peek(), app_->con.peek(),
-                                                          app_->equ.peek(), app_->tuner->peek()})
+                                                          app_->equ.peek(), app_->tuner.peek()})
             if (w && w->isVisible()) out.push_back(w);
         return out;
     }
@@ -194,7 +194,7 @@ public:
             QTest::mouseClick(f->linechk, Qt::LeftButton, {}, QPoint(4, f->linechk->height() / 2));
             return QStringLiteral("line check box");
         }
-        return tuner_special(rng, app_->tuner->peek(), f ? f->color_btn : nullptr);
+        return tuner_special(rng, app_->tuner.peek(), f ? f->color_btn : nullptr);
     }
     bool ends_program(const QWidget* control) const override {
         if (const nest::Form1* f = app_->form1.peek(); f && control == f->exit_btn) return true;
@@ -208,12 +208,12 @@ public:
         if (QString fault = check_file(); !fault.isEmpty()) return fault;
         if (app_->ended()) {
             if (app_->form1.is_loaded() || app_->con.is_loaded() || app_->equ.is_loaded() ||
-                app_->tuner->is_loaded())
+                app_->tuner.is_loaded())
                 return QStringLiteral("ended with windows loaded: main %1, panel %2, equation %3, tuner %4")
                     .arg(app_->form1.is_loaded())
                     .arg(app_->con.is_loaded())
                     .arg(app_->equ.is_loaded())
-                    .arg(app_->tuner->is_loaded());
+                    .arg(app_->tuner.is_loaded());
             return {};
         }
         if (nest::Form1* f = app_->form1.peek()) {

@@ -8,6 +8,7 @@
 #include "nestplot/core/settings_file.h"
 #include "nestplot/windows/nestplot_app.h"
 #include "tests/support/test_support.h"
+#include "toolkit/core/atomic_file.h"
 #include "tuner/widgets/colortune_form.h"
 
 #include <QApplication>
@@ -34,15 +35,15 @@ constexpr char kHoldMode[] = "--hold-after-link";
 // temporary file has its name, before the rename, until it is killed.
 int hold_after_link(const char* dir, bool named) {
     if (::chdir(dir) != 0) return 2;
-    nest::WriteHooks hooks;
+    WriteHooks hooks;
     hooks.named_temporary = named;
     hooks.linked = [](const std::filesystem::path& temp) {
         std::printf("%s\n", temp.filename().c_str());
         std::fflush(stdout);
         for (;;) ::pause();
     };
-    nest::replace_file_atomically(std::filesystem::path(nest::kSettingsFileName),
-                                  nest::settings_text(1, 2, 3, 30), &hooks);
+    replace_file_atomically(std::filesystem::path(nest::kSettingsFileName), nest::settings_text(1, 2, 3, 30),
+                            &hooks);
     return 1;
 }
 
@@ -77,7 +78,7 @@ int apply_forever(int argc, char** argv) {
     app.set_end_action([] {});
     app.start();
     app.show_tuner();
-    colortune_form& t = *app.tuner->peek();
+    colortune_form& t = *app.tuner.peek();
     std::mt19937 rng(std::random_device{}());
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     for (long i = 0;; ++i) {
@@ -164,7 +165,7 @@ void KillTest::fileSurvivesKills() {
     QVERIFY2(existed, "no round got as far as writing the file");
     qInfo("%d kills left a temporary file beside the settings file", killed_while_writing);
     const std::string kept = nest::settings_text(255, 131071, 0, 21.75);
-    QVERIFY(nest::replace_file_atomically(file.toStdString(), kept));
+    QVERIFY(replace_file_atomically(file.toStdString(), kept));
     QCOMPARE(leftovers(dir.path()), QStringList());
     QCOMPARE(read_all(file), QByteArray::fromStdString(kept));
 }
@@ -190,7 +191,7 @@ void KillTest::liveWritersTemporarySurvives() {
 
     // Another writer's clean-up leaves the live one's temporary alone.
     const std::string first = nest::settings_text(255, 131071, 0, 21.75);
-    QVERIFY(nest::replace_file_atomically(file.toStdString(), first));
+    QVERIFY(replace_file_atomically(file.toStdString(), first));
     QCOMPARE(leftovers(dir.path()), QStringList{temp});
     QCOMPARE(read_all(file), QByteArray::fromStdString(first));
 
@@ -201,7 +202,7 @@ void KillTest::liveWritersTemporarySurvives() {
     QCOMPARE(read_all(dir.filePath(temp)), QByteArray::fromStdString(nest::settings_text(1, 2, 3, 30)));
     QCOMPARE(read_all(file), QByteArray::fromStdString(first));
     const std::string second = nest::settings_text(0, 0, 16777215, std::nullopt);
-    QVERIFY(nest::replace_file_atomically(file.toStdString(), second));
+    QVERIFY(replace_file_atomically(file.toStdString(), second));
     QCOMPARE(leftovers(dir.path()), QStringList());
     QCOMPARE(read_all(file), QByteArray::fromStdString(second));
 }

@@ -51,7 +51,7 @@ void AccessibilityTest::everyControlHasAccessibleName() {
     QVERIFY2(nest.ok(), nest.error());
     nest.app->show_tuner();
     windows << nest.app->form1.peek() << nest.app->con.peek() << nest.app->equ.peek()
-            << nest.app->tuner->peek();
+            << nest.app->tuner.peek();
     for (QWidget* w : windows) {
         QVERIFY(w);
         const auto controls = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

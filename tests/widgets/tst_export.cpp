@@ -44,13 +44,6 @@ struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
     void save_keys() { QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier); }
 };
 
-colortune_form* tuner_of(quint::QuintplotApp& app) {
-    return app.tuner.peek();
-}
-colortune_form* tuner_of(nest::NestplotApp& app) {
-    return app.tuner ? app.tuner->peek() : nullptr;
-}
-
 QByteArray file_bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -60,7 +53,7 @@ QByteArray file_bytes(const QString& path) {
 template <class Fixture>
 bool apply_background(Fixture& p, int b, int g, int r) {
     QTest::mouseClick(p.form->color_btn, Qt::LeftButton);
-    colortune_form* tuner = tuner_of(*p.app);
+    colortune_form* tuner = p.app->tuner.peek();
     if (!tuner) return false;
     tuner->blue_hbar->setValue(b);
     tuner->green_hbar->setValue(g);

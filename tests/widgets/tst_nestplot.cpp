@@ -44,7 +44,7 @@ struct Fixture : testing::ProgramFixture<NestplotApp> {
     QRgb pixel(int x, int y) { return main().graph->Picture1->image().pixel(x, y) & 0xFFFFFF; }
     colortune_form& tuner() {
         main().color_btn->click();
-        return *app->tuner->peek();
+        return *app->tuner.peek();
     }
     void apply(int target) {
         colortune_form& t = tuner();
@@ -457,7 +457,7 @@ void NestplotTest::everyExitEnds() {
     QVERIFY(!f.app->form1.is_loaded());
     QVERIFY(!f.app->con.is_loaded());
     QVERIFY(!f.app->equ.is_loaded());
-    QVERIFY(!f.app->tuner->is_loaded());
+    QVERIFY(!f.app->tuner.is_loaded());
     QVERIFY(f.app->ended());
 }
 

@@ -107,7 +107,7 @@ Outcome tuner_box(bool colour, const QString& text, Way way) {
     Nest n;
     if (!n.ok()) return {{}, {}, {}, {}, n.error()};
     n.app->show_tuner();
-    colortune_form* tuner = n.app->tuner->peek();
+    colortune_form* tuner = n.app->tuner.peek();
     if (!tuner || !testing::activate(tuner)) return {{}, {}, {}, {}, "the tuner never became active"};
     tuner->List1->setCurrentRow(colour ? 0 : 3);
     n.warnings.clear();

@@ -229,8 +229,8 @@ void TextFitTest::nestplotWindows() {
         QVERIFY(list->visualItemRect(list->item(3)).bottom() < list->viewport()->height());
     }
     app.show_tuner();
-    QVERIFY(QTest::qWaitForWindowExposed(app.tuner->peek()));
-    found << misfits(app.tuner->peek());
+    QVERIFY(QTest::qWaitForWindowExposed(app.tuner.peek()));
+    found << misfits(app.tuner.peek());
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 
     // The equation window's box is among what is measured, and its measure

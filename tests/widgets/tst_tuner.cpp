@@ -2,6 +2,7 @@
 // checks, the key steps of the bars, apply and close, driven by real key,
 // mouse and focus events on a shown dialog.
 #include "toolkit/widgets/fonts.h"
+#include "toolkit/widgets/window_handle.h"
 #include "tuner/core/hex_colour.h"
 #include "tuner/widgets/colortune_form.h"
 

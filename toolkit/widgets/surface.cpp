@@ -312,7 +312,7 @@ void Surface::resizeEvent(QResizeEvent* event) {
     sync();
 }
 
-void Surface::refresh() {
+void Surface::fit_image() {
     if (logical_width_ != scale_width() || logical_height_ != scale_height())
         grow();
     else

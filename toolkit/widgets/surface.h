@@ -8,6 +8,7 @@
 
 #include "toolkit/core/colour.h"
 #include "toolkit/core/dot_stamp.h"
+#include "toolkit/widgets/surface_drawing.h"
 
 #include <QImage>
 #include <QWidget>
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace tavolan {
-
-class Surface;
-
-// A drawing that the surface keeps with its picture until the next clear, so
-// that it can draw the picture again when the screen's pixel density changes,
-// and others can draw the same picture elsewhere (as a vector file).
-class SurfaceDrawing {
-public:
-    virtual ~SurfaceDrawing() = default;
-    virtual void draw_on(Surface& surface) const = 0;
-};
 
 class Surface : public QWidget {
     Q_OBJECT
@@ -200,9 +190,11 @@ private:
     // on the drawing path: image() spoils checked_width_ to be called back.
     void sync() const {
         if (checked_width_ != scale_width() || logical_height_ != scale_height())
-            const_cast<Surface*>(this)->refresh();
+            const_cast<Surface*>(this)->fit_image();
     }
-    void refresh();
+    // The image to the control's size (kept where both overlap) and its
+    // pixels our own again, detached from any copy taken of image().
+    void fit_image();
     void grow();
     // The ratio to draw at now: the fixed one, else the screen's.
     void follow_screen();

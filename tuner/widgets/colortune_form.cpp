@@ -3,7 +3,8 @@
 #include "toolkit/core/number_text.h"
 #include "toolkit/widgets/fonts.h"
 #include "toolkit/widgets/full_width.h"
-#include "tuner/core/hex_colour.h"
+#include "toolkit/widgets/program.h"
+#include "tuner/core/tuner_rules.h"
 #include "tuner/widgets/accessibility.h"
 
 #include <QFocusEvent>
@@ -15,11 +16,6 @@ namespace {
 
 const QString kColourWarning = QStringLiteral("不適切な値です。");
 const QString kFontWarning = QStringLiteral("不適切な値です。９から４８ポイントまでが許可されています。");
-const QString kHexPrefix = QStringLiteral("&H00");
-
-constexpr double kColourStep = 0.05;
-constexpr double kFontStep = 2.4;
-constexpr double kLowestTypedColour = 0x010000;
 
 ScrollBar* make_bar(QWidget* parent, int left, int top, int width, int min, int max, int value) {
     auto* bar = new ScrollBar(Qt::Horizontal, parent);
@@ -159,27 +155,21 @@ void colortune_form::set_current_colour(Colour c) {
 }
 
 void colortune_form::commonevent() {
-    Text3->write(getffstr(bar_value(blue_hbar)) + getffstr(bar_value(green_hbar)) +
-                 getffstr(bar_value(red_hbar)));
-    set_current_colour(colour_from_value(parse_number(kHexPrefix + Text3->text())));
+    Text3->write(bars_colour_text(bar_value(blue_hbar), bar_value(green_hbar), bar_value(red_hbar)));
+    set_current_colour(colour_of_text(Text3->text()));
 }
 
 void colortune_form::common_fontevent() {
-    const double n = round_half_even(parse_number(fontsize_txt->text()));
-    if (n == 0) {
-        fontsize_txt->write(QStringLiteral("12"));
-    } else if (n < 9 || n > 48) {
-        program().warn(kFontWarning);
-        fontsize_txt->write(QStringLiteral("9"));
-    }
+    const TypedFontSize typed = check_font_size_text(fontsize_txt->text());
+    if (typed.refused) program().warn(kFontWarning);
+    if (!typed.replacement.isNull()) fontsize_txt->write(typed.replacement);
 }
 
 void colortune_form::text3_lostfocus() {
-    if (parse_number(kHexPrefix + Text3->text()) == 0) Text3->write(QStringLiteral("FFFFFF"));
-    // Compared as a double: a long text reads far beyond any integer type.
-    const double v = parse_number(kHexPrefix + Text3->text());
-    if (v >= kLowestTypedColour && v <= kMaxColour)
-        set_current_colour(Colour(v));
+    const TypedColour typed = check_colour_text(Text3->text());
+    if (typed.text != Text3->text()) Text3->write(typed.text);
+    if (typed.colour)
+        set_current_colour(*typed.colour);
     else
         program().warn(kColourWarning);
 }
@@ -204,31 +194,25 @@ void colortune_form::red_hbar_scroll() {
 }
 
 bool colortune_form::key_step(ScrollBar* bar, int key_code, Qt::KeyboardModifiers shift, double step) {
-    if (shift != Qt::NoModifier) return false;
-    double candidate;
-    if (key_code == kKeyRight)
-        candidate = bar->value() + step;
-    else if (key_code == kKeyLeft)
-        candidate = bar->value() - step;
-    else
-        return false;
-    // Tested before rounding: a step that would leave the range moves nothing.
-    if (candidate < bar->minimum() || candidate > bar->maximum()) return false;
-    bar->setValue(int(round_half_even(candidate)));
-    return true;
+    if (shift != Qt::NoModifier || (key_code != kKeyRight && key_code != kKeyLeft)) return false;
+    const std::optional<int> value =
+        key_step_value(bar->value(), bar->minimum(), bar->maximum(), key_code == kKeyRight ? step : -step);
+    if (value) bar->setValue(*value);
+    return value.has_value();
 }
 
-// A step of 0.05 always rounds back to the bar's value: these amount to a refresh.
+// A colour bar's step always rounds back to the bar's value: these only
+// rebuild the colour text.
 void colortune_form::blue_hbar_keydown(int key_code, Qt::KeyboardModifiers shift) {
-    key_step(blue_hbar, key_code, shift, kColourStep);
+    key_step(blue_hbar, key_code, shift, kColourKeyStep);
     commonevent();
 }
 void colortune_form::green_hbar_keydown(int key_code, Qt::KeyboardModifiers shift) {
-    key_step(green_hbar, key_code, shift, kColourStep);
+    key_step(green_hbar, key_code, shift, kColourKeyStep);
     commonevent();
 }
 void colortune_form::red_hbar_keydown(int key_code, Qt::KeyboardModifiers shift) {
-    key_step(red_hbar, key_code, shift, kColourStep);
+    key_step(red_hbar, key_code, shift, kColourKeyStep);
     commonevent();
 }
 
@@ -242,7 +226,7 @@ void colortune_form::fontsize_hbar_change() {
 }
 
 void colortune_form::fontsize_hbar_keydown(int key_code, Qt::KeyboardModifiers shift) {
-    if (key_step(fontsize_hbar, key_code, shift, kFontStep))
+    if (key_step(fontsize_hbar, key_code, shift, kFontKeyStep))
         fontsize_txt->write(QString::number(fontsize_hbar->value()));
     common_fontevent();
 }

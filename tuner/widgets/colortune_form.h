@@ -4,7 +4,7 @@
 // two to a target of the host program. Modeless; every opening starts afresh.
 
 #include "toolkit/widgets/controls.h"
-#include "toolkit/widgets/program.h"
+#include "toolkit/widgets/window.h"
 #include "tuner/widgets/tuner_host.h"
 
 #include <QFrame>
