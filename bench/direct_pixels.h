@@ -10,6 +10,7 @@
 #include "graph/viewport.h"
 #include "toolkit/colour.h"
 #include "toolkit/dot_stamp.h"
+#include "toolkit/surface.h"
 
 #include <QImage>
 #include <QPainter>
@@ -151,7 +152,7 @@ private:
 // cross; the same pixels as the surface's lines, whose ends are whole pixels
 // here (the lines beyond the image's edge are cut by put()).
 inline void direct_frame(QImage& image, DirectImage& img, const Viewport& v, double w, double h, QRgb back) {
-    image.fill(back);
+    fill_pixels(image.bits(), image.bytesPerLine(), image.width(), image.height(), back);
     const QRgb grey = to_qrgb(kFrameGrey);
     const double ax = v.origin_x + 0.5, ay = v.origin_y + 0.5;
     if (ax >= -w / 2 && ax <= 3 * w / 2 && ay >= -h / 2 && ay <= 3 * h / 2) {

@@ -22,6 +22,13 @@ namespace tavolan {
 
 class Surface;
 
+// Every pixel of a 32-bit image's scan lines set to rgb. QImage::fill does the
+// same, but its wide vector code may leave the upper halves of the vector
+// registers in use, and then every scalar instruction of the sampling and plot
+// passes after it ran some 1.6 times slower on the machine measured; this
+// plain loop is compiled with them and leaves nothing behind.
+void fill_pixels(uchar* bits, qsizetype stride, int width, int height, QRgb rgb);
+
 // A drawing that the surface keeps with its picture until the next clear, so
 // that it can draw the picture again when the screen's pixel density changes,
 // and others can draw the same picture elsewhere (as a vector file).
