@@ -64,11 +64,14 @@ public:
         else
             ring_at_edge(cx, cy, c);
     }
-    // Out of line: rare, and it would crowd the passes' registers.
-    [[gnu::noinline]] void ring_at_edge(int cx, int cy, QRgb c) const {
+    void ring_at_edge(int cx, int cy, QRgb c) const { edge_ring(*this, cx, cy, c); }
+    // Out of line: rare, and it would crowd the passes' registers. Static and
+    // given a copy, so that the image a pass holds never has its address
+    // taken and its geometry stays in registers, as the surface's writer's does.
+    [[gnu::noinline]] static void edge_ring(DirectImage img, int cx, int cy, QRgb c) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (dx || dy) put(cx + dx, cy + dy, c);
+                if (dx || dy) img.put(cx + dx, cy + dy, c);
     }
     void ring_inside(int cx, int cy, QRgb c) {
         QRgb* up = reinterpret_cast<QRgb*>(bits_ + qsizetype(cy - 1) * stride_) + cx;
