@@ -170,6 +170,7 @@ void direct_pass(DirectFunction& f, double centre_x, double zoom, int n, SampleS
 SampleStore floor_store;
 
 void go(benchmark::State& state, const Model* m) {
+    bench::start_clean();
     set_through_panel(*m);
     nest::Form1& form = app->form1.get();
     for (auto _ : state) {
@@ -179,6 +180,7 @@ void go(benchmark::State& state, const Model* m) {
 }
 
 void go_floor(benchmark::State& state, const Model* m) {
+    bench::start_clean();
     DirectFunction f(*m);
     benchmark::DoNotOptimize(&f);
     const nest::Form1& form = app->form1.get();

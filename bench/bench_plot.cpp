@@ -105,6 +105,7 @@ Surface& fine_surface() {
 }
 
 void BM_quint_plot_pass(benchmark::State& state) {
+    bench::start_clean();
     Surface& s = surface();
     for (auto _ : state) {
         quint_on_surface(s);
@@ -114,6 +115,7 @@ void BM_quint_plot_pass(benchmark::State& state) {
 BENCHMARK(BM_quint_plot_pass)->Unit(benchmark::kMicrosecond);
 
 void BM_quint_plot_floor(benchmark::State& state) {
+    bench::start_clean();
     QImage img = black_image();
     for (auto _ : state) {
         quint_floor(img);
@@ -123,6 +125,7 @@ void BM_quint_plot_floor(benchmark::State& state) {
 BENCHMARK(BM_quint_plot_floor)->Unit(benchmark::kMicrosecond);
 
 void BM_quint_plot_qpainter(benchmark::State& state) {
+    bench::start_clean();
     QImage img = black_image();
     const Data& d = data();
     for (auto _ : state) {
@@ -134,6 +137,7 @@ void BM_quint_plot_qpainter(benchmark::State& state) {
 BENCHMARK(BM_quint_plot_qpainter)->Unit(benchmark::kMicrosecond);
 
 void BM_nest_plot_pass_lines(benchmark::State& state) {
+    bench::start_clean();
     Surface& s = surface();
     for (auto _ : state) {
         nest_on_surface(s);
@@ -143,6 +147,7 @@ void BM_nest_plot_pass_lines(benchmark::State& state) {
 BENCHMARK(BM_nest_plot_pass_lines)->Unit(benchmark::kMicrosecond);
 
 void BM_nest_plot_floor_lines(benchmark::State& state) {
+    bench::start_clean();
     QImage img = black_image();
     for (auto _ : state) {
         nest_floor(img);
@@ -152,6 +157,7 @@ void BM_nest_plot_floor_lines(benchmark::State& state) {
 BENCHMARK(BM_nest_plot_floor_lines)->Unit(benchmark::kMicrosecond);
 
 void BM_nest_plot_qpainter_lines(benchmark::State& state) {
+    bench::start_clean();
     QImage img = black_image();
     const Data& d = data();
     for (auto _ : state) {
@@ -164,6 +170,7 @@ void BM_nest_plot_qpainter_lines(benchmark::State& state) {
 BENCHMARK(BM_nest_plot_qpainter_lines)->Unit(benchmark::kMicrosecond);
 
 void BM_quint_plot_pass_fine(benchmark::State& state) {
+    bench::start_clean();
     Surface& s = fine_surface();
     for (auto _ : state) {
         quint_on_surface(s);
@@ -173,6 +180,7 @@ void BM_quint_plot_pass_fine(benchmark::State& state) {
 BENCHMARK(BM_quint_plot_pass_fine)->Unit(benchmark::kMicrosecond);
 
 void BM_quint_plot_floor_fine(benchmark::State& state) {
+    bench::start_clean();
     QImage img = black_image(800);
     for (auto _ : state) {
         quint_floor_fine(img);
@@ -182,6 +190,7 @@ void BM_quint_plot_floor_fine(benchmark::State& state) {
 BENCHMARK(BM_quint_plot_floor_fine)->Unit(benchmark::kMicrosecond);
 
 void BM_nest_plot_pass_lines_fine(benchmark::State& state) {
+    bench::start_clean();
     Surface& s = fine_surface();
     for (auto _ : state) {
         nest_on_surface(s);
@@ -191,6 +200,7 @@ void BM_nest_plot_pass_lines_fine(benchmark::State& state) {
 BENCHMARK(BM_nest_plot_pass_lines_fine)->Unit(benchmark::kMicrosecond);
 
 void BM_nest_plot_floor_lines_fine(benchmark::State& state) {
+    bench::start_clean();
     QImage img = black_image(800);
     for (auto _ : state) {
         nest_floor_fine(img);

@@ -30,6 +30,7 @@ quint::Form1* form = nullptr;
 quint::Form1* fine_form = nullptr;  // its surface as on a screen of ratio 2
 
 void BM_quintplot_go(benchmark::State& state) {
+    bench::start_clean();
     for (auto _ : state) {
         form->go_btn_click();
         benchmark::ClobberMemory();
@@ -38,6 +39,7 @@ void BM_quintplot_go(benchmark::State& state) {
 BENCHMARK(BM_quintplot_go)->Unit(benchmark::kMicrosecond);
 
 void BM_quintplot_go_fine(benchmark::State& state) {
+    bench::start_clean();
     for (auto _ : state) {
         fine_form->go_btn_click();
         benchmark::ClobberMemory();
@@ -101,6 +103,7 @@ void floor_picture(const Terms& t, const Viewport& view, QImage& img, bench::Dir
 }
 
 void BM_quintplot_go_floor(benchmark::State& state) {
+    bench::start_clean();
     // Kept out of the compiler's sight so that it cannot fold them into the loop.
     std::array<double, 6> c = kStartCoefficients;
     benchmark::DoNotOptimize(c.data());
@@ -139,6 +142,7 @@ bool floor_matches() {
 // One wheel notch over the surface, in and out in turn: the bar, the frame,
 // the sampling pass at 10000 samples and the plot pass, as a user's wheel runs them.
 void BM_quintplot_wheel_zoom(benchmark::State& state) {
+    bench::start_clean();
     Surface* surface = form->graph->Picture1;
     int delta = 120;
     for (auto _ : state) {
@@ -154,6 +158,7 @@ BENCHMARK(BM_quintplot_wheel_zoom)->Unit(benchmark::kMicrosecond);
 
 // The overlay's grid and axis numbers drawn over a copy of the picture.
 void BM_overlay_grid(benchmark::State& state) {
+    bench::start_clean();
     GraphOverlay* overlay = form->graph->overlay();
     overlay->set_grid_shown(true);
     QImage img = form->graph->Picture1->image().copy();
@@ -170,6 +175,7 @@ BENCHMARK(BM_overlay_grid)->Unit(benchmark::kMicrosecond);
 // The same lines, boxes and numbers from positions worked out beforehand,
 // straight through a painter.
 void BM_overlay_grid_floor(benchmark::State& state) {
+    bench::start_clean();
     const PlotMapping m = PlotMapping::of(form->graph->view, 400, 400);
     const GridLayout g = grid_layout(m);
     const auto labels = grid_label_rects(g, m, QFontMetrics(overlay_label_font()));

@@ -43,6 +43,7 @@ const Data& data() {
 }
 
 void BM_play_pcm(benchmark::State& state) {
+    bench::start_clean();
     const Data& d = data();
     for (auto _ : state) {
         std::vector<std::int16_t> pcm = render_play(Data::make_columns(d.s, d.m));
@@ -54,6 +55,7 @@ BENCHMARK(BM_play_pcm)->Unit(benchmark::kMicrosecond);
 // The floor: each column's pitch, already known, as a sine straight into the
 // buffer, with neither columns to find nor fades nor clicks.
 void BM_play_tone_table(benchmark::State& state) {
+    bench::start_clean();
     const Data& d = data();
     const std::int64_t frames = std::llround(kPlaySeconds * kSoundRate);
     for (auto _ : state) {
@@ -77,6 +79,7 @@ BENCHMARK(BM_play_tone_table)->Unit(benchmark::kMicrosecond);
 // What stands between Ctrl+P and the first sound: the columns and the first
 // buffer.
 void BM_play_first_buffer(benchmark::State& state) {
+    bench::start_clean();
     const Data& d = data();
     std::vector<std::int16_t> buffer(kBufferFrames);
     for (auto _ : state) {
@@ -89,6 +92,7 @@ BENCHMARK(BM_play_first_buffer)->Unit(benchmark::kMicrosecond);
 
 // How long one buffer sounds, as a time per iteration to compare with.
 void BM_audio_buffer_lasts(benchmark::State& state) {
+    bench::start_clean();
     for (auto _ : state) state.SetIterationTime(double(kBufferFrames) / kSoundRate);
 }
 BENCHMARK(BM_audio_buffer_lasts)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -10,6 +10,9 @@
 #include <map>
 #include <sstream>
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace tavolan::bench {
 
@@ -120,6 +123,17 @@ std::string take_table_out(int& argc, char** argv) {
     argv[argc] = nullptr;
     return path;
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx")]] static void zero_upper() {
+    _mm256_zeroupper();
+}
+void start_clean() {
+    if (__builtin_cpu_supports("avx")) zero_upper();
+}
+#else
+void start_clean() {}
+#endif
 
 std::string format_time_ns(double ns) {
     if (!std::isfinite(ns)) return "n/a";

@@ -68,6 +68,13 @@ int run_benchmarks(int argc, char** argv, const std::vector<Row>& rows,
 std::string take_table_out(int& argc, char** argv);
 int print_rows(const std::vector<Row>& rows, const Measures& measures, const std::string& table_out);
 
+// Called first by every case, for its figure and its floor alike: ends the
+// use of the vector registers' upper halves that code before it (QImage::fill,
+// another case) may have left behind. While it lasts, every scalar instruction
+// of a pass here ran some 1.6 times slower, so whichever case came after such
+// code in the random order was slowed as a whole.
+void start_clean();
+
 // Time per iteration written with a unit that keeps three figures readable.
 std::string format_time_ns(double ns);
 

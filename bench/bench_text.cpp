@@ -28,6 +28,7 @@ namespace {
 const std::array<std::string_view, 4> kConstants = {"0.5", "1", "-3.25e2", " 2xyz"};
 
 void BM_parse_number(benchmark::State& state) {
+    bench::start_clean();
     size_t i = 0;
     for (auto _ : state) {
         std::string_view text = kConstants[i++ & 3];
@@ -38,6 +39,7 @@ void BM_parse_number(benchmark::State& state) {
 BENCHMARK(BM_parse_number);
 
 void BM_parse_floor_from_chars(benchmark::State& state) {
+    bench::start_clean();
     size_t i = 0;
     for (auto _ : state) {
         std::string_view text = kConstants[i++ & 3];
@@ -112,6 +114,7 @@ struct CountingSink final : nest::SettingsSink {
 };
 
 void BM_settings_reader(benchmark::State& state) {
+    bench::start_clean();
     const SettingsFixture& f = settings_fixture();
     for (auto _ : state) {
         CountingSink sink;
@@ -125,6 +128,7 @@ BENCHMARK(BM_settings_reader)->Unit(benchmark::kMillisecond);
 // The same bytes read in the same 64 KiB blocks and cut into lines, with
 // nothing done to a line but to look at its length.
 void BM_settings_floor_lines(benchmark::State& state) {
+    bench::start_clean();
     const SettingsFixture& f = settings_fixture();
     static std::array<char, 64 * 1024> buf;
     for (auto _ : state) {

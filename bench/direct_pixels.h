@@ -10,6 +10,7 @@
 #include "graph/core/viewport.h"
 #include "toolkit/core/colour.h"
 #include "toolkit/core/dot_stamp.h"
+#include "toolkit/widgets/surface.h"
 
 #include <QImage>
 #include <QPainter>
@@ -63,11 +64,14 @@ public:
         else
             ring_at_edge(cx, cy, c);
     }
-    // Out of line: rare, and it would crowd the passes' registers.
-    [[gnu::noinline]] void ring_at_edge(int cx, int cy, QRgb c) const {
+    void ring_at_edge(int cx, int cy, QRgb c) const { edge_ring(*this, cx, cy, c); }
+    // Out of line: rare, and it would crowd the passes' registers. Static and
+    // given a copy, so that the image a pass holds never has its address
+    // taken and its geometry stays in registers, as the surface's writer's does.
+    [[gnu::noinline]] static void edge_ring(DirectImage img, int cx, int cy, QRgb c) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (dx || dy) put(cx + dx, cy + dy, c);
+                if (dx || dy) img.put(cx + dx, cy + dy, c);
     }
     void ring_inside(int cx, int cy, QRgb c) {
         QRgb* up = reinterpret_cast<QRgb*>(bits_ + qsizetype(cy - 1) * stride_) + cx;
@@ -151,7 +155,7 @@ private:
 // cross; the same pixels as the surface's lines, whose ends are whole pixels
 // here (the lines beyond the image's edge are cut by put()).
 inline void direct_frame(QImage& image, DirectImage& img, const Viewport& v, double w, double h, QRgb back) {
-    image.fill(back);
+    fill_pixels(image.bits(), image.bytesPerLine(), image.width(), image.height(), back);
     const QRgb grey = to_qrgb(kFrameGrey);
     const double ax = v.origin_x + 0.5, ay = v.origin_y + 0.5;
     if (ax >= -w / 2 && ax <= 3 * w / 2 && ay >= -h / 2 && ay <= 3 * h / 2) {

@@ -30,10 +30,11 @@ template <class Sink>
 template <class Sink>
 [[gnu::always_inline]] inline void plot_exact_dots(Sink& sink, const SampleStore& s, const Viewport& v,
                                                    double w, double h, Colour main, Colour deriv) {
+    const Viewport view = v;       // in registers, as the count: the caller's could be written over too
     const int n = s.sample_count;  // read once: a pixel written could be it as far as the compiler knows
     for (int i = 1; i <= n; ++i) {
-        exact_dot(sink, v, w, h, main, s.sample_x[i], s.sample_y[i]);
-        exact_dot(sink, v, w, h, deriv, s.sample_x[i], s.sample_dy[i]);
+        exact_dot(sink, view, w, h, main, s.sample_x[i], s.sample_y[i]);
+        exact_dot(sink, view, w, h, deriv, s.sample_x[i], s.sample_dy[i]);
     }
 }
 
@@ -101,10 +102,11 @@ template <class Sink>
     // The markers in a local while the pass runs: a pixel written through a
     // raw pointer could overwrite the caller's as far as the compiler knows.
     PenMarkers p;
+    const Viewport view = v;  // a copy for the same reason, and so that it stays in registers
     const int n = s.sample_count;
     for (int i = 1; i <= n; ++i) {
-        rounded_joined_dot(sink, p, v, w, h, main, join, 1, s.sample_x[i], s.sample_y[i]);
-        rounded_joined_dot(sink, p, v, w, h, deriv, join, 0, s.sample_x[i], s.sample_dy[i]);
+        rounded_joined_dot(sink, p, view, w, h, main, join, 1, s.sample_x[i], s.sample_y[i]);
+        rounded_joined_dot(sink, p, view, w, h, deriv, join, 0, s.sample_x[i], s.sample_dy[i]);
     }
     pen = p;
 }

@@ -50,8 +50,10 @@ public:
     void draw_into(PlotSink& s) const override { draw(s); }
 
 private:
+    // Forced inline into the surface's pass, so that its writer is a local
+    // there and stays in registers, as the plot rules' own comments ask.
     template <class Sink>
-    void draw(Sink& sink) const {
+    [[gnu::always_inline]] void draw(Sink& sink) const {
         plot_exact_dots(sink, samples_, view_, w_, h_, main_, deriv_);
     }
     const SampleStore& samples_;
@@ -76,7 +78,7 @@ public:
 
 private:
     template <class Sink>
-    void draw(Sink& sink) const {
+    [[gnu::always_inline]] void draw(Sink& sink) const {  // inline as ExactDotsDrawing's
         plot_rounded_joined_dots(sink, pen_, samples_, view_, w_, h_, main_, deriv_, join_);
     }
     const SampleStore& samples_;

@@ -177,20 +177,25 @@ double gf(const ComposedFunction& f, double x) {
 
 PassFunction::PassFunction(const ComposedFunction& f)
     : op1(operator_function(f.op1)), op2(operator_function(f.op2)), op4(operator_function(f.op4)) {
-    for (int k = 1; k <= 8; ++k)
-        slot[size_t(k)] = {kind_function(f.slot[size_t(k)].kind),
-                           parse_number(std::string_view(f.slot[size_t(k)].constant_text))};
+    for (int k = 1; k <= 8; ++k) {
+        const int kind = f.slot[size_t(k)].kind;
+        slot[size_t(k)] = {kind_function(kind),
+                           parse_number(std::string_view(f.slot[size_t(k)].constant_text)),
+                           kind == kConstant   ? Slot::constant
+                           : kind == kIdentity ? Slot::identity
+                                               : Slot::call};
+    }
 }
 
 double PassFunction::operator()(double x) const {
     // gf's order: the four pairs, each inner then outer, then the operators,
-    // every call written out (a helper called four times would share its
-    // calls among the pairs).
+    // every slot's call a call of its own (a helper called four times would
+    // share its calls among the pairs).
     const Slot* s = slot.data();
-    const double g1 = s[2].f(s[2].n, s[1].f(s[1].n, x));
-    const double g2 = s[4].f(s[4].n, s[3].f(s[3].n, x));
-    const double g3 = s[6].f(s[6].n, s[5].f(s[5].n, x));
-    const double g4 = s[8].f(s[8].n, s[7].f(s[7].n, x));
+    const double g1 = s[2](s[1](x));
+    const double g2 = s[4](s[3](x));
+    const double g3 = s[6](s[5](x));
+    const double g4 = s[8](s[7](x));
     return op4(op1(g1, g2), op2(g3, g4));
 }
 

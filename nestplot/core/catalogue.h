@@ -88,9 +88,18 @@ struct PassFunction {
     double operator()(double x) const;
 
     // Each slot's kind and each operator as the function that gf calls for it.
+    // The two kinds that only hand a value on (=n gives the constant, =x its
+    // argument) are not called: a copy has no rounding and no operand order,
+    // so no bit can differ, and the default function is made of them alone.
     struct Slot {
+        enum Use : unsigned char { call, constant, identity };
         double (*f)(double n, double x) = nullptr;
         double n = 0;
+        Use use = call;
+        // Forced inline, so that each slot keeps a call of its own.
+        [[gnu::always_inline]] double operator()(double x) const {
+            return use == constant ? n : use == identity ? x : f(n, x);
+        }
     };
     std::array<Slot, 9> slot{};  // 1..8
     double (*op1)(double, double) = nullptr;

@@ -30,6 +30,14 @@ int device_extent(int n, qreal ratio) {
 
 }  // namespace
 
+void fill_pixels(uchar* bits, qsizetype stride, int width, int height, QRgb rgb) {
+    if (stride == qsizetype(width) * qsizetype(sizeof(QRgb))) {
+        std::fill_n(reinterpret_cast<QRgb*>(bits), qsizetype(width) * height, rgb);
+        return;
+    }
+    for (int y = 0; y < height; ++y) std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride), width, rgb);
+}
+
 Surface::Surface(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -107,7 +115,7 @@ void Surface::set_back_colour(Colour c) {
 
 void Surface::clear() {
     sync();
-    image_.fill(to_qrgb(back_));
+    fill_pixels(bits_, stride_, width_, height_, to_qrgb(back_));
     touch(0, 0, width_ - 1, height_ - 1);
     kept_.clear();
     kept_count_ = 0;
