@@ -15,9 +15,7 @@ public:
     explicit NestTunerHost(NestplotApp& app) : app_(app) {}
     void set_main_curve_colour(Colour c) override { app_.main_window().mainfunctioncurve_color = float(c); }
     void set_deriv_curve_colour(Colour c) override { app_.main_window().defffunctioncurve_color = float(c); }
-    void set_surface_back_colour(Colour c) override {
-        app_.main_window().graph->Picture1->set_back_colour(c);
-    }
+    void set_surface_back_colour(Colour c) override { app_.main_window().graph->set_back_colour(c); }
     void set_formula_font(const QFont& font) override { app_.equ.get().equ_txt->setFont(font); }
     void after_apply() override {
         app_.savecolortext();

@@ -21,7 +21,7 @@ public:
         if (Form1* f = app_.form1.peek()) f->defffunctioncurve_color = float(c);
     }
     void set_surface_back_colour(Colour c) override {
-        if (Form1* f = app_.form1.peek()) f->graph->Picture1->set_back_colour(c);
+        if (Form1* f = app_.form1.peek()) f->graph->set_back_colour(c);
     }
     void set_formula_font(const QFont& font) override {
         if (Form1* f = app_.form1.peek()) {
