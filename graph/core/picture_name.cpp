@@ -4,7 +4,8 @@ namespace tavolan {
 
 QString PictureName::proposed(const QString& formula, bool has_plot, const QString& program) const {
     QString name = fallback;
-    if (name.isEmpty()) name = (program.isEmpty() ? QStringLiteral("graph") : program) + QStringLiteral(".png");
+    if (name.isEmpty())
+        name = (program.isEmpty() ? QStringLiteral("graph") : program) + QStringLiteral(".png");
     if (after_formula && has_plot) return picture_file_name(formula, name);
     return name;
 }

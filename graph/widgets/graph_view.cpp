@@ -174,7 +174,6 @@ bool GraphView::ProgramWatch::eventFilter(QObject* watched, QEvent* event) {
 
 // The order in which the helpers see the program's events while it is watched.
 void GraphView::program_event(QObject* watched, QEvent* event) {
-    if (!surface_) return;
     // 1. Input in its window takes the picture's notice away.
     picture_.notice().input_seen(watched, event);
     // 2. Shift, wherever the keyboard is, with the pointer resting on the surface.
@@ -184,7 +183,7 @@ void GraphView::program_event(QObject* watched, QEvent* event) {
 }
 
 void GraphView::watch_program_as_needed() {
-    const bool needed = surface_ && (pointer_over_ || picture_.notice().isVisible());
+    const bool needed = pointer_over_ || picture_.notice().isVisible();
     if (needed == program_watched_) return;
     program_watched_ = needed;
     if (needed)
