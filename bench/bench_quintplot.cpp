@@ -159,7 +159,7 @@ BENCHMARK(BM_quintplot_wheel_zoom)->Unit(benchmark::kMicrosecond);
 // The overlay's grid and axis numbers drawn over a copy of the picture.
 void BM_overlay_grid(benchmark::State& state) {
     bench::start_clean();
-    GraphOverlay* overlay = form->graph->overlay();
+    GraphOverlay* overlay = &form->graph->overlay();
     overlay->set_grid_shown(true);
     QImage img = form->graph->Picture1->image().copy();
     for (auto _ : state) {

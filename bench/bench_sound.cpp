@@ -6,6 +6,7 @@
 #include "bench/bench_samples.h"
 #include "bench/bench_table.h"
 #include "bench/direct_pixels.h"
+#include "graph/core/curve_play.h"
 #include "graph/core/sonify.h"
 
 #include <benchmark/benchmark.h>

@@ -8,16 +8,16 @@ namespace tavolan {
 
 namespace {
 
-// Pixels of whole multiples of the step across [0, size): p(v) = offset + v * scale.
-std::vector<GridLine> lines(double offset, double scale, double size, double step) {
+// Pixels of whole multiples of the step across [0, size), mapped as the plot passes map them.
+std::vector<GridLine> lines(double origin, double scale, double size, double step) {
     std::vector<GridLine> out;
-    if (!(scale != 0) || !std::isfinite(offset) || !std::isfinite(scale)) return out;
-    double a = (0 - offset) / scale / step, b = (size - offset) / scale / step;
+    if (!(scale != 0) || !std::isfinite(origin) || !std::isfinite(scale)) return out;
+    double a = from_pixel(origin, scale, 0) / step, b = from_pixel(origin, scale, size) / step;
     if (a > b) std::swap(a, b);
     if (!std::isfinite(a) || !std::isfinite(b) || b - a > 1000 || std::abs(a) > 1e15) return out;
     for (long long k = (long long)std::ceil(a) - 1; k <= (long long)std::floor(b) + 1; ++k) {
         const double v = double(k) * step;
-        const int px = grid_pixel(offset + v * scale);
+        const int px = grid_pixel(to_pixel(origin, scale, v));
         if (px < 0 || px >= int(size)) continue;
         out.push_back({v, px, grid_label(k, step)});
     }
@@ -36,15 +36,14 @@ QString grid_label(long long k, double step) {
 
 GridLayout grid_layout(const PlotMapping& m) {
     GridLayout g;
-    // px = origin_x + x * (zoom * w / 2) + 0.5, py = origin_y - y * (zoom * h / 2) + 0.5.
-    const double sx = m.zoom * m.w / 2, sy = m.zoom * m.h / 2;
+    const double sx = x_scale(m.zoom, m.w), sy = y_scale(m.zoom, m.h);
     g.step_x = grid_step(sx);
-    g.step_y = grid_step(sy);
-    g.xs = lines(m.origin_x + 0.5, sx, m.w, g.step_x);
-    g.ys = lines(m.origin_y + 0.5, -sy, m.h, g.step_y);
+    g.step_y = grid_step(-sy);
+    g.xs = lines(m.origin_x, sx, m.w, g.step_x);
+    g.ys = lines(m.origin_y, sy, m.h, g.step_y);
     // The numbers ride on the axes, and on the nearest edge when an axis is off the surface.
-    g.label_row = std::clamp(grid_pixel(m.origin_y + 0.5), 0, std::max(0, int(m.h) - 1));
-    g.label_col = std::clamp(grid_pixel(m.origin_x + 0.5), 0, std::max(0, int(m.w) - 1));
+    g.label_row = std::clamp(grid_pixel(m.py(0)), 0, std::max(0, int(m.h) - 1));
+    g.label_col = std::clamp(grid_pixel(m.px(0)), 0, std::max(0, int(m.w) - 1));
     return g;
 }
 

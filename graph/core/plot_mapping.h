@@ -16,9 +16,11 @@ struct PlotMapping {
         return {v.origin_x, v.origin_y, v.zoom, w, h};
     }
 
-    // Inverses of px = origin_x + x*(zoom*W/2) + 0.5 and py = origin_y + y*(-zoom*H/2) + 0.5.
-    double x_at(double px) const { return (px - 0.5 - origin_x) / (zoom * w / 2); }
-    double y_at(double py) const { return (py - 0.5 - origin_y) / (-zoom * h / 2); }
+    // The pixel positions of a function point on this picture, and back.
+    double px(double x) const { return to_pixel(origin_x, x_scale(zoom, w), x); }
+    double py(double y) const { return to_pixel(origin_y, y_scale(zoom, h), y); }
+    double x_at(double px) const { return from_pixel(origin_x, x_scale(zoom, w), px); }
+    double y_at(double py) const { return from_pixel(origin_y, y_scale(zoom, h), py); }
 
     // The function point at the centre of pixel column i or row j: the mouse
     // stands on a whole pixel, and its centre is the fair answer for all of it.
@@ -28,8 +30,8 @@ struct PlotMapping {
     // The function point at the surface centre (W/2, H/2), where the frame
     // drawing puts its cross; it equals the readouts except after a layout
     // rescale, which moves the origin to the centre without touching home.
-    double centre_x() const { return (w / 2 - origin_x) / (zoom * w / 2); }
-    double centre_y() const { return (h / 2 - origin_y) / (-zoom * h / 2); }
+    double centre_x() const { return (w / 2 - origin_x) / x_scale(zoom, w); }
+    double centre_y() const { return (h / 2 - origin_y) / y_scale(zoom, h); }
 
     bool operator==(const PlotMapping&) const = default;
 };

@@ -132,11 +132,11 @@ QString slope_number(double dy, const PlotMapping& m) {
 
 QString trace_text(TraceCurve curve, double x, double y, double dy, const PlotMapping& m, bool first,
                    bool last, bool rounded_dots) {
-    const double px = m.origin_x + x * (m.zoom * m.w / 2) + 0.5;
+    const double px = m.px(x);
     const int x_side = std::isfinite(x) ? side_off(px, m.w, rounded_dots) : 0;
     const QString x_text = named(QStringLiteral("x"), x, x_number(x, m), x_side, "左", "右");
     auto value_text = [&](const QString& name, double v) {
-        const double py = m.origin_y + v * (-m.zoom * m.h / 2) + 0.5;
+        const double py = m.py(v);
         const int side = std::isfinite(v) ? side_off(py, m.h, rounded_dots) : 0;
         return named(name, v, value_number(v, m), side, "上", "下");
     };

@@ -3,6 +3,8 @@
 // panning, zooming and Go change. No widget include: the surface size is passed
 // in at every use, never cached, because a layout rescale resizes the surface.
 
+#include "graph/core/pixel_mapping.h"
+
 #include <QString>
 
 #include <cmath>
@@ -45,8 +47,8 @@ struct Viewport {
         centre_y = (2 * home_y) / h - 1;
     }
 
-    double map_x(double x, double w) const { return (origin_x + x * (zoom * w / 2)) + 0.5; }
-    double map_y(double y, double h) const { return (origin_y + y * (-zoom * h / 2)) + 0.5; }
+    double map_x(double x, double w) const { return to_pixel(origin_x, x_scale(zoom, w), x); }
+    double map_y(double y, double h) const { return to_pixel(origin_y, y_scale(zoom, h), y); }
 };
 
 // The surface extended by half its size on every side, bounds included. NaN

@@ -2,7 +2,7 @@
 // The thin layer that plays what the pure sound code makes. AudioOut is the
 // seam: the programs use the sound output, tests put a recorder in its place.
 
-#include "graph/core/sonify.h"
+#include "graph/core/curve_play.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,23 +1,41 @@
 #pragma once
-// What a graph view asks of the main window that carries it: its sampling and
-// plot passes, and the formula they plot. The main window implements it; the
-// view and its extras call it, never a callback that may be unset.
+// What a graph view asks of the main window that carries it: its sampling
+// pass, the rule and colours of its plot pass, the formula they plot, and
+// where a warning goes. The main window implements it; the view calls it,
+// never a callback that may be unset.
+
+#include "toolkit/core/colour.h"
 
 #include <QString>
 
 namespace tavolan {
 
+// The two programs' plot rules (graph/core/plot_rules.h).
+enum class PlotRule {
+    exact_dots,           // quintplot: both curves as unrounded dots
+    rounded_joined_dots,  // nestplot: dots on whole pixels, joined by lines when asked
+};
+
+// How the plot pass draws: its rule and the curves' colours.
+struct PlotStyle {
+    PlotRule rule = PlotRule::exact_dots;
+    Colour main = 0, deriv = 0;
+    bool join = false;  // the rounded rule's lines
+};
+
 class GraphHost {
 public:
     virtual ~GraphHost() = default;
 
-    // The sampling pass; it ends with the plot pass.
+    // The sampling pass; it ends with the view's plot pass (pixel_func).
     virtual void calc_bystep() = 0;
-    // The plot pass over the stored samples, into the surface.
-    virtual void pixel_func() = 0;
+    // The plot pass's rule and colours, asked at every pass.
+    virtual PlotStyle plot_style() const = 0;
     // The formula the passes plot, in the host's own form, for the surface's
     // description and the picture's name; empty when none is known.
     virtual QString plotted_formula() const = 0;
+    // The program's modal warning.
+    virtual void warn(const QString& text) = 0;
 };
 
 }  // namespace tavolan

@@ -1,12 +1,10 @@
 #include "graph/widgets/graph_overlay.h"
 
-#include "graph/widgets/graph_extras.h"
-#include "graph/widgets/graph_view.h"
+#include "graph/widgets/drawn_picture.h"
 #include "toolkit/core/dot_stamp.h"
+#include "toolkit/widgets/surface.h"
 
-#include <QEvent>
 #include <QPainter>
-#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -47,27 +45,56 @@ QColor overlay_halo(Colour background) {
     return luminance(background) < 128 ? QColor(0, 0, 0, 170) : QColor(255, 255, 255, 170);
 }
 
-GraphOverlay::GraphOverlay(GraphView& graph) : QWidget(graph.Picture1), graph_(graph) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(graph.Picture1->rect());
-    graph.Picture1->installEventFilter(this);
-    show();
-    if (QWidget* form = graph.Picture1->parentWidget())
-        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), form), &QShortcut::activated, this,
-                &GraphOverlay::toggle_grid);
+namespace {
+
+// The widget the overlay paints on: transparent, over the whole surface.
+class OverlayLayer final : public QWidget {
+public:
+    OverlayLayer(QWidget* surface, const GraphOverlay& overlay) : QWidget(surface), overlay_(overlay) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(surface->rect());
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!overlay_.shows_anything()) return;
+        QPainter painter(this);
+        overlay_.paint_onto(painter);
+    }
+
+private:
+    const GraphOverlay& overlay_;
+};
+
+}  // namespace
+
+GraphOverlay::GraphOverlay(Surface& surface, const SampleStore& samples, DrawnPicture& drawn)
+    : surface_(surface),
+      samples_(samples),
+      drawn_(drawn),
+      layer_(std::make_unique<OverlayLayer>(&surface, *this)) {}
+
+GraphOverlay::~GraphOverlay() = default;
+
+void GraphOverlay::repaint_later() {
+    if (layer_) layer_->update();
 }
 
-bool GraphOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == graph_.Picture1 && event->type() == QEvent::Resize) setGeometry(graph_.Picture1->rect());
-    return QWidget::eventFilter(watched, event);
+void GraphOverlay::follow_surface_size() {
+    if (layer_) layer_->setGeometry(surface_.rect());
+}
+
+void GraphOverlay::surface_going() {
+    layer_.reset();
 }
 
 void GraphOverlay::show_marker(TraceCurve curve, int sample_index) {
     if (marker_[int(curve)] == sample_index) return;
     marker_[int(curve)] = sample_index;
-    update();
+    repaint_later();
 }
 
 void GraphOverlay::hide_marker(TraceCurve curve) {
@@ -82,12 +109,11 @@ void GraphOverlay::hide_markers() {
 void GraphOverlay::set_grid_shown(bool shown) {
     if (grid_shown_ == shown) return;
     grid_shown_ = shown;
-    update();
+    repaint_later();
 }
 
 PlotMapping GraphOverlay::mapping() const {
-    if (GraphExtras* extras = graph_.extras()) return extras->drawn_mapping();
-    return PlotMapping::of(graph_.view, graph_.W(), graph_.H());
+    return drawn_.mapping();
 }
 
 GridLayout GraphOverlay::grid() const {
@@ -95,8 +121,8 @@ GridLayout GraphOverlay::grid() const {
 }
 
 std::optional<QPoint> GraphOverlay::dot_pixel(double x, double y, const PlotMapping& m) const {
-    double px = m.origin_x + x * (m.zoom * m.w / 2) + 0.5;
-    double py = m.origin_y + y * (-m.zoom * m.h / 2) + 0.5;
+    double px = m.px(x);
+    double py = m.py(y);
     if (rounded_dots_) {
         px = std::floor(px + 0.5);
         py = std::floor(py + 0.5);
@@ -107,14 +133,14 @@ std::optional<QPoint> GraphOverlay::dot_pixel(double x, double y, const PlotMapp
 
 std::optional<QPoint> GraphOverlay::marker_pixel(TraceCurve curve) const {
     const int i = marker_[int(curve)];
-    const SampleStore& s = graph_.samples;
+    const SampleStore& s = samples_;
     if (i < 1 || i > s.sample_count) return std::nullopt;
     return dot_pixel(s.sample_x[i], curve_values(s, curve)[i], mapping());
 }
 
 void GraphOverlay::paint_grid(QPainter& painter, const PlotMapping& m) const {
     const GridLayout g = grid_layout(m);
-    const Colour back = graph_.Picture1->back_colour();
+    const Colour back = surface_.back_colour();
     QColor line = overlay_ink(back);
     line.setAlpha(80);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -181,7 +207,7 @@ std::vector<std::pair<QString, QRect>> grid_label_rects(const GridLayout& g, con
 
 void GraphOverlay::paint_markers(QPainter& painter, const PlotMapping& m) const {
     (void)m;
-    const Colour back = graph_.Picture1->back_colour();
+    const Colour back = surface_.back_colour();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const qreal r = painter.device()->devicePixelRatioF();
     for (TraceCurve c : {TraceCurve::main, TraceCurve::derivative}) {
@@ -230,18 +256,12 @@ void GraphOverlay::paint_onto(QPainter& painter, bool with_markers) const {
 
 QImage GraphOverlay::composed_image(bool with_markers) const {
     // A deep copy: the surface keeps drawing straight into its own buffer.
-    QImage image = graph_.Picture1->image().copy();
+    QImage image = surface_.image().copy();
     if (grid_shown_ || with_markers) {
         QPainter painter(&image);
         paint_onto(painter, with_markers);
     }
     return image;
-}
-
-void GraphOverlay::paintEvent(QPaintEvent*) {
-    if (!grid_shown_ && marker_[0] < 0 && marker_[1] < 0) return;
-    QPainter painter(this);
-    paint_onto(painter);
 }
 
 }  // namespace tavolan

@@ -1,20 +1,20 @@
 #pragma once
 // What is shown over the drawing surface without ever being drawn into its
 // image: the trace marker (a small crosshair on a sample of the last pass) and,
-// on request, grid lines with axis numbers. The overlay is a transparent child
-// of the surface that follows its size; mouse events pass through it to the
-// surface. It maps samples with the mapping of the picture shown (see
-// GraphExtras::drawn_mapping), so it agrees with the picture, not with a zoom
-// bar that moved without a redraw.
+// on request, grid lines with axis numbers. It paints on a transparent layer,
+// a child of the surface that follows its size; mouse events pass through it
+// to the surface. It maps samples with the mapping of the picture shown
+// (DrawnPicture), so it agrees with the picture, not with a zoom bar that
+// moved without a redraw.
 //
 // Trace marker API (used by the Shift trace and by any other trace):
-//   GraphOverlay* o = graph.overlay();
-//   o->show_marker(TraceCurve::main, i);        // crosshair on sample i's y
-//   o->show_marker(TraceCurve::derivative, i);  // and on its dy/dx
-//   o->hide_marker(TraceCurve::main);           // or hide_markers() for both
-//   o->marker_sample(TraceCurve::main);         // -1 when none is shown
-//   o->marker_pixel(TraceCurve::main);          // where the cross stands
-//   o->refresh();                               // repaint after the samples or picture changed
+//   GraphOverlay& o = graph.overlay();
+//   o.show_marker(TraceCurve::main, i);        // crosshair on sample i's y
+//   o.show_marker(TraceCurve::derivative, i);  // and on its dy/dx
+//   o.hide_marker(TraceCurve::main);           // or hide_markers() for both
+//   o.marker_sample(TraceCurve::main);         // -1 when none is shown
+//   o.marker_pixel(TraceCurve::main);          // where the cross stands
+//   o.repaint_later();                         // after the samples or picture changed
 // Sample indices are those of SampleStore, 1 .. sample_count; an index outside
 // them, or a sample whose dot lies off the surface, shows no cross.
 
@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,12 +36,14 @@ class QPainter;
 
 namespace tavolan {
 
-class GraphView;
+class DrawnPicture;
+class Surface;
+struct SampleStore;
 
-class GraphOverlay : public QWidget {
-    Q_OBJECT
+class GraphOverlay {
 public:
-    explicit GraphOverlay(GraphView& graph);
+    GraphOverlay(Surface& surface, const SampleStore& samples, DrawnPicture& drawn);
+    ~GraphOverlay();
 
     // --- trace marker ---
     void show_marker(TraceCurve curve, int sample_index);
@@ -51,7 +54,12 @@ public:
     std::optional<QPoint> marker_pixel(TraceCurve curve) const;
     // Asks for a repaint; the marker and grid are laid out again from the
     // samples and the picture's mapping at that time.
-    void refresh() { update(); }
+    void repaint_later();
+    // The layer takes the surface's size again.
+    void follow_surface_size();
+    // The surface is going: the layer, its child, goes now while the surface
+    // still holds it.
+    void surface_going();
 
     // The rounded-dot rule puts its dots on whole pixels, the exact-dot rule
     // truncates: the cross stands on the dot as the host's plot pass put it.
@@ -73,10 +81,8 @@ public:
     // The surface's picture with the overlay on top, at the pixel model's
     // size: what export and copy take.
     QImage composed_image(bool with_markers = false) const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether there is anything to paint over the picture.
+    bool shows_anything() const { return grid_shown_ || marker_[0] >= 0 || marker_[1] >= 0; }
 
 private:
     PlotMapping mapping() const;
@@ -84,7 +90,10 @@ private:
     void paint_grid(QPainter& painter, const PlotMapping& m) const;
     void paint_markers(QPainter& painter, const PlotMapping& m) const;
 
-    GraphView& graph_;
+    Surface& surface_;
+    const SampleStore& samples_;
+    DrawnPicture& drawn_;
+    std::unique_ptr<QWidget> layer_;  // a child of the surface
     std::array<int, 2> marker_{-1, -1};
     bool rounded_dots_ = false;
     bool grid_shown_ = false;

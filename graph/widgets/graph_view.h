@@ -1,66 +1,82 @@
 #pragma once
 // The graph view of a main window: the drawing surface Picture1, the zoom bar
-// and the three readouts, with the Viewport and the SampleStore. The host
-// window supplies its sampling pass and its plot pass.
+// and the three readouts, with the Viewport and the SampleStore, and what the
+// view offers beside the drawing (the picture's description, the overlay, the
+// tooltip, export, the keyboard and Shift traces, zoom at the pointer). The
+// host window supplies its sampling pass and the rule and colours of its plot
+// pass; the view runs the passes.
+//
+// The view is the only one that watches the surface: one event filter hands
+// each event to the helpers in a written order, and each helper is given only
+// what it works on. No helper reaches another except through what the view
+// hands it.
 
+#include "graph/core/notch_counter.h"
+#include "graph/core/picture_name.h"
 #include "graph/core/sample_store.h"
 #include "graph/core/viewport.h"
+#include "graph/widgets/drawn_picture.h"
 #include "graph/widgets/graph_host.h"
+#include "graph/widgets/graph_overlay.h"
+#include "graph/widgets/keyboard_trace.h"
+#include "graph/widgets/picture_export.h"
+#include "graph/widgets/surface_tip.h"
 #include "toolkit/widgets/controls.h"
 #include "toolkit/widgets/surface.h"
 
 #include <QLabel>
 #include <QObject>
-#include <QPointer>
+#include <QPointF>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QShortcut;
+class QWheelEvent;
 
 namespace tavolan {
-
-class GraphExtras;
-class GraphOverlay;
-class KeyboardTrace;
-class ShiftTrace;
-class ZoomAtPointer;
-
-// The name the save dialog proposes for the picture: the fallback, or one made
-// from the formula of the picture shown when after_formula and something is
-// plotted.
-struct PictureName {
-    QString fallback;
-    bool after_formula = false;
-};
 
 class GraphView : public QObject {
     Q_OBJECT
 public:
-    // Creates the controls as children of the main window, and what the view
-    // offers beside the drawing (tooltip, export, overlay, traces); the zoom
-    // bar's height is the one thing in which the two programs differ.
+    // Creates the controls as children of the main window; the zoom bar's
+    // height is the one thing in which the two programs differ.
     GraphView(QWidget* form, GraphHost& host, int zoom_bar_height, PictureName name);
-    // The helpers go first, with their event filters: the surface outlives
-    // the view (it is a later child of the form) and its own destruction
-    // still sends it focus events.
+    // The filters go before the helpers: the surface outlives the view (it is
+    // a later child of the form) and its own destruction still sends it focus
+    // events.
     ~GraphView() override;
 
     Surface* Picture1;
-    ScrollBar* zoom_vsb;
-    TextBox* zoom_txt;
-    QLabel* zoom_lbl;
-    QLabel* centralx_lbl;
-    TextBox* centralx_txt;
-    QLabel* centraly_lbl;
-    TextBox* centraly_txt;
+    ScrollBar* zoom_vsb = nullptr;
+    TextBox* zoom_txt = nullptr;
+    QLabel* zoom_lbl = nullptr;
+    QLabel* centralx_lbl = nullptr;
+    TextBox* centralx_txt = nullptr;
+    QLabel* centraly_lbl = nullptr;
+    TextBox* centraly_txt = nullptr;
 
     Viewport view;
     SampleStore samples;
 
     GraphHost& host() const { return host_; }
-    // Null once the view has let its helpers go.
-    GraphExtras* extras() const;
-    GraphOverlay* overlay() const;
-    KeyboardTrace* trace() const;
+    DrawnPicture& drawn() { return drawn_; }
+    GraphOverlay& overlay() { return overlay_; }
+    const GraphOverlay& overlay() const { return overlay_; }
+    SurfaceTip& tip() { return tip_; }
+    PictureExport& picture() { return picture_; }
+    KeyboardTrace& trace() { return trace_; }
+    const KeyboardTrace& trace() const { return trace_; }
+    // False once the surface has gone before the view: nothing reaches the
+    // helpers any more.
+    bool watches_surface() const { return surface_ != nullptr; }
 
     double W() const { return Picture1->scale_width(); }
     double H() const { return Picture1->scale_height(); }
+    Colour back_colour() const { return Picture1->back_colour(); }
+    // Writing the background colour clears the picture.
+    void set_back_colour(Colour c) { Picture1->set_back_colour(c); }
 
     void init_view();
     void reset_view();
@@ -68,23 +84,74 @@ public:
     void picture1_mousedown(int button, int shift, float xx, float yy);
     void init_persepective();
     void clear_samples() { samples.clear_samples(); }
+    // The plot pass over the stored samples, by the host's rule and colours.
+    void pixel_func();
     // After a layout rescale: the function origin to the centre of the resized
     // surface (home and zoom kept), a fresh frame, the stored samples again.
     void redraw_after_rescale();
 
+    // Zoom at the pointer: the mouse wheel over the surface (with or without
+    // Ctrl) moves the zoom bar one step per notch and redraws at once,
+    // keeping the function point under the pointer where it is; Ctrl+Plus
+    // and Ctrl+Minus do the same about the surface centre, Ctrl+0 goes back
+    // to zoom 1. Built from the view's own operations (bar value, centre,
+    // sampling and plot passes), so bar, readouts, samples and tooltip agree
+    // with the picture. At the bar's limits it stops without a word.
+    //
+    // Moves the bar to bar (held to its range) and redraws so that the point
+    // shown at anchor stays there. Nothing happens when bar and picture
+    // already are at that zoom.
+    void zoom_to(int bar, QPointF anchor);
+    // The point the frame's centre cross marks.
+    QPointF zoom_centre() const;
+    void zoom_in() { zoom_step(1, zoom_centre()); }
+    void zoom_out() { zoom_step(-1, zoom_centre()); }
+    void zoom_one() { zoom_to(0, zoom_centre()); }
+
+    // The Shift trace: puts the markers on the sample nearest to the pointer
+    // at pos, or takes them away when on_curve is false (the keyboard trace's
+    // point then comes back). Returns the sample, 0 for none.
+    int follow_pointer(QPointF pos, bool on_curve);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    // Removes the helpers' event filters and deletes them, newest first; also
-    // when the surface goes before the view. The overlay is the surface's
-    // child, so each is watched rather than owned outright.
-    void release_helpers();
+    // The program-wide filter, installed only while the view needs it: while
+    // the pointer is over the surface (Shift pressed or let go without a move
+    // of the mouse reaches whichever control has the keyboard) and while the
+    // picture's notice is shown (any input in its window takes it away).
+    class ProgramWatch final : public QObject {
+    public:
+        explicit ProgramWatch(GraphView& view) : view_(view) {}
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        GraphView& view_;
+    };
+
+    void program_event(QObject* watched, QEvent* event);
+    void watch_program_as_needed();
+    void shift_key(bool held);
+    void zoom_step(int notches, QPointF anchor);
+    void wheel_turned(const QWheelEvent& wheel);
+    void picture_flushed();
+    void surface_gone();
+    void add_shortcut(const QKeySequence& keys, std::function<void()> action);
 
     GraphHost& host_;
-    QPointer<QWidget> surface_;  // a QWidget: it is read while the surface is being destroyed
-    QPointer<GraphExtras> extras_;
-    QPointer<GraphOverlay> overlay_;
-    QPointer<ZoomAtPointer> zoom_;
-    QPointer<ShiftTrace> shift_;
-    QPointer<KeyboardTrace> trace_;
+    QWidget* surface_;  // a QWidget: it is read while the surface is being destroyed
+    bool pointer_over_ = false;
+    bool program_watched_ = false;
+    ProgramWatch program_watch_{*this};
+    std::vector<std::unique_ptr<QShortcut>> shortcuts_;  // children of the form
+
+    DrawnPicture drawn_;
+    GraphOverlay overlay_;
+    SurfaceTip tip_;
+    PictureExport picture_;
+    KeyboardTrace trace_;
+    NotchCounter notches_;
 };
 
 }  // namespace tavolan

@@ -7,20 +7,20 @@
 
 #include "graph/core/trace_cursor.h"
 
-#include <QObject>
-
 #include <memory>
 
 namespace tavolan {
 
 class AudioOut;
-class GraphView;
+class DrawnPicture;
+class GraphOverlay;
+class Surface;
+struct SampleStore;
 
-class KeyboardTrace : public QObject {
-    Q_OBJECT
+class KeyboardTrace {
 public:
-    explicit KeyboardTrace(GraphView& graph);
-    ~KeyboardTrace() override;
+    KeyboardTrace(Surface& surface, const SampleStore& samples, GraphOverlay& overlay, DrawnPicture& drawn);
+    ~KeyboardTrace();
 
     // Where the sound goes; the real output until a test puts another here.
     void set_audio_out(std::unique_ptr<AudioOut> out);
@@ -39,15 +39,18 @@ public:
     void play_or_stop();
     bool playing() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A key pressed on the surface: a trace key moves the point and is taken
+    // once something is plotted; any other is left alone.
+    bool key(int key, Qt::KeyboardModifiers modifiers);
 
 private:
-    bool key(int key, Qt::KeyboardModifiers modifiers);
     void announce();
     AudioOut& out();
 
-    GraphView& graph_;
+    Surface& surface_;
+    const SampleStore& samples_;
+    GraphOverlay& overlay_;
+    DrawnPicture& drawn_;
     TraceCursor cursor_;
     bool marked_ = false;  // the marker shows this trace's point
     std::unique_ptr<AudioOut> out_;

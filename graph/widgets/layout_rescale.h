@@ -2,12 +2,9 @@
 // Layout rescaling: a click on a main window's background stretches its
 // controls by the ratio of the window's outer size now to its size at the last
 // rescale (or at load).
-//
-// Each control's place and size are kept unrounded (doubles) and only what goes
-// to the toolkit is rounded to whole pixels, at least 1: a shrink followed by a
-// restore returns every control exactly, rounding never accumulates over many
-// rescales, and no control vanishes at size zero.
+// Each control's place and size are kept unrounded (graph/core/scaled_rect.h).
 
+#include "graph/core/scaled_rect.h"
 #include "toolkit/widgets/program.h"
 
 #include <QRect>
@@ -16,18 +13,6 @@
 #include <vector>
 
 namespace tavolan {
-
-struct ScaledRect {
-    double left, top, width, height;
-    // The order in which a control is scaled: top, height, left, width.
-    void scale(double height_ratio, double width_ratio) {
-        top *= height_ratio;
-        height *= height_ratio;
-        left *= width_ratio;
-        width *= width_ratio;
-    }
-    QRect to_pixels() const;
-};
 
 class LayoutRescale {
 public:

@@ -2,7 +2,6 @@
 
 #include "toolkit/widgets/screen_reader.h"
 
-#include <QApplication>
 #include <QEvent>
 
 namespace tavolan {
@@ -26,11 +25,11 @@ void PictureNotice::tell(const QString& text) {
     raise();
     show();
     announce(parentWidget(), text);  // heard whatever control has the focus
-    // Watches the whole program only while it is shown.
-    qApp->installEventFilter(this);
+    emit shown_changed();
 }
 
-bool PictureNotice::eventFilter(QObject* watched, QEvent* event) {
+void PictureNotice::input_seen(QObject* watched, QEvent* event) {
+    if (!isVisible()) return;
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
@@ -39,12 +38,11 @@ bool PictureNotice::eventFilter(QObject* watched, QEvent* event) {
         break;
     default: break;
     }
-    return false;
 }
 
 void PictureNotice::hideEvent(QHideEvent* event) {
-    qApp->removeEventFilter(this);
     QLabel::hideEvent(event);
+    emit shown_changed();
 }
 
 }  // namespace tavolan

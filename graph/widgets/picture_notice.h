@@ -18,9 +18,14 @@ public:
     explicit PictureNotice(QWidget* surface);
     // Shows the text at the surface's top left corner until the next input.
     void tell(const QString& text);
+    // An event anywhere in the program: input in the notice's window takes it away.
+    void input_seen(QObject* watched, QEvent* event);
+
+signals:
+    // Shown or hidden: whoever watches the program's input for it knows when to start and stop.
+    void shown_changed();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 };
 

@@ -3,52 +3,17 @@
 // plot passes, drawn again by the same rules through a vector sink), at the
 // surface's size, with the grid when it is shown; when something was drawn
 // on the surface directly, its image instead.
-//
-// Every dot is a disc the size of its ring around its pixel's centre, written
-// as a zero-length segment with a round cap and drawn with crisp edges, so
-// that at the surface's size it covers the ring's 3 x 3 pixels as the screen
-// does; every line runs from pixel centre to pixel centre. What a later
-// drawing covers wholly is left out; the dots and lines of one colour share a
-// path, split only where a drawing of another colour must come between, so
-// the colour on top is the one drawn last wherever it shows. The shared
-// styles are written once.
-
-#include "graph/core/plot_sink.h"
+// (graph/core/vector_sink.h says how each drawing is written).
 
 #include <QByteArray>
 
-#include <algorithm>
-#include <vector>
-
 namespace tavolan {
 
-class GraphView;
+class DrawnPicture;
+class GraphOverlay;
+class Surface;
 
-class VectorSink : public PlotSink {
-public:
-    VectorSink(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)) {}
-    void circle(float x, float y, Colour c) override;
-    void line(float x1, float y1, float x2, float y2, Colour c) override;
-    // The style rules and the paths of everything drawn so far that shows.
-    struct Elements {
-        QByteArray styles, paths;
-    };
-    Elements elements() const;
-
-private:
-    struct Item {
-        bool dot;
-        Colour colour;
-        int ax, ay, bx, by;  // pixels: a dot's own, a line's two ends
-    };
-    template <class F>
-    void for_each_pixel(const Item& item, F&& f) const;
-
-    int w_, h_;
-    std::vector<Item> items_;
-};
-
-// The SVG document of the picture the graph view shows now.
-QByteArray picture_svg(GraphView& graph);
+// The SVG document of the picture the surface shows now, with its overlay.
+QByteArray picture_svg(const Surface& surface, const GraphOverlay& overlay, DrawnPicture& drawn);
 
 }  // namespace tavolan

@@ -1,6 +1,6 @@
 #include "nestplot/windows/accessibility.h"
 
-#include "graph/widgets/graph_extras.h"
+#include "graph/widgets/graph_view.h"
 #include "nestplot/windows/con_frm.h"
 #include "nestplot/windows/equ_frm.h"
 #include "nestplot/windows/form1.h"

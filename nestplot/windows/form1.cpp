@@ -1,8 +1,6 @@
 #include "nestplot/windows/form1.h"
 
-#include "graph/widgets/graph_overlay.h"
 #include "graph/widgets/key_help.h"
-#include "graph/widgets/picture_drawing.h"
 #include "nestplot/core/catalogue.h"
 #include "nestplot/windows/accessibility.h"
 #include "nestplot/windows/nestplot_app.h"
@@ -20,7 +18,6 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
     const QFont f14 = make_font(kPGothic, 14.25);
 
     graph = new GraphView(this, *this, 425, {QStringLiteral("nestplot.png"), false});
-    graph->overlay()->set_whole_pixel_dots(true);  // the trace cross stands on the rounded dots
 
     title_lbl = make_wrap_label(this, QStringLiteral("Tavolan.  Nestplot V.1.01 "), 408, 8, 62, 72, true);
     title_lbl->setFont(make_font(kPGothic, 8.25));
@@ -122,11 +119,16 @@ QString Form1::plotted_formula() const {
 }
 
 void Form1::pixel_func() {
-    auto pass = std::make_shared<RoundedJoinedDrawing>(
-        graph->samples, graph->view, graph->W(), graph->H(), colour_from_value(mainfunctioncurve_color),
-        colour_from_value(defffunctioncurve_color), linechk->isChecked());
-    graph->Picture1->draw(pass);
-    pen_ = pass->pen_markers();
+    graph->pixel_func();
+}
+
+PlotStyle Form1::plot_style() const {
+    return {PlotRule::rounded_joined_dots, colour_from_value(mainfunctioncurve_color),
+            colour_from_value(defffunctioncurve_color), linechk->isChecked()};
+}
+
+void Form1::warn(const QString& text) {
+    app_.warn(text);
 }
 
 void Form1::callequfixbtn_click() {

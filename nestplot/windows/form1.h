@@ -2,7 +2,6 @@
 // nestplot's main window: the graph view, Go, the steps bar, line joining, and
 // the buttons that call the panel back, open the colour tuner and exit.
 
-#include "graph/core/plot_rules.h"
 #include "graph/widgets/graph_view.h"
 #include "graph/widgets/layout_rescale.h"
 #include "toolkit/widgets/program.h"
@@ -23,8 +22,10 @@ public:
     void stepshsb_change();
     void go_btn_click();
     void calc_bystep() override;
-    void pixel_func() override;
+    void pixel_func();
+    PlotStyle plot_style() const override;
     QString plotted_formula() const override;
+    void warn(const QString& text) override;
     void callequfixbtn_click();
     void color_btn_click();
     void exit_btn_click();
@@ -47,7 +48,6 @@ public:
 
 private:
     NestplotApp& app_;
-    PenMarkers pen_;
     LayoutRescale layout_;  // remembers the outer size and every control's place
 };
 

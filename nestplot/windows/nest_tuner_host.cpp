@@ -13,7 +13,7 @@ void NestTunerHost::set_deriv_curve_colour(Colour c) {
 }
 
 void NestTunerHost::set_surface_back_colour(Colour c) {
-    app_.main_window().graph->Picture1->set_back_colour(c);
+    app_.main_window().graph->set_back_colour(c);
 }
 
 void NestTunerHost::set_formula_font(const QFont& font) {

@@ -24,7 +24,7 @@ public:
         if (Form1* f = app_.form1.peek()) f->defffunctioncurve_color = float(c);
     }
     void set_back_colour(Colour c) override {
-        if (Form1* f = app_.form1.peek()) f->graph->Picture1->set_back_colour(c);
+        if (Form1* f = app_.form1.peek()) f->graph->set_back_colour(c);
     }
     void set_equation_font_size(double points) override {
         // A new font object with only the size set: the face is the toolkit's
@@ -97,7 +97,7 @@ void NestplotApp::savecolortext() {
     const Form1& f = main_window();
     const Colour main = colour_from_value(f.mainfunctioncurve_color);
     const Colour deriv = colour_from_value(f.defffunctioncurve_color);
-    const Colour back = f.graph->Picture1->back_colour();
+    const Colour back = f.graph->back_colour();
     if (equ.is_loaded()) {
         const double font = equ.peek()->equ_txt->font().pointSizeF();
         if (!replace_file_atomically(settings_path(), settings_text(main, deriv, back, font)))

@@ -1,7 +1,6 @@
 #include "quintplot/windows/form1.h"
 
 #include "graph/widgets/key_help.h"
-#include "graph/widgets/picture_drawing.h"
 #include "quintplot/windows/accessibility.h"
 #include "quintplot/windows/quintplot_app.h"
 #include "toolkit/core/number_text.h"
@@ -138,9 +137,16 @@ QString Form1::plotted_formula() const {
 }
 
 void Form1::pixel_func() {
-    graph->Picture1->draw(std::make_shared<ExactDotsDrawing>(
-        graph->samples, graph->view, graph->W(), graph->H(), colour_from_value(functioncurve_color),
-        colour_from_value(defffunctioncurve_color)));
+    graph->pixel_func();
+}
+
+PlotStyle Form1::plot_style() const {
+    return {PlotRule::exact_dots, colour_from_value(functioncurve_color),
+            colour_from_value(defffunctioncurve_color)};
+}
+
+void Form1::warn(const QString& text) {
+    app_.warn(text);
 }
 
 void Form1::exit_btn_click() {

@@ -24,8 +24,10 @@ public:
     void coef_txt_lostfocus(int index);
     void go_btn_click();
     void calc_bystep() override;
-    void pixel_func() override;
+    void pixel_func();
+    PlotStyle plot_style() const override;
     QString plotted_formula() const override;
+    void warn(const QString& text) override;
     void exit_btn_click();
     void color_btn_click();
     void form_click() override;

@@ -13,7 +13,7 @@ void QuintTunerHost::set_deriv_curve_colour(Colour c) {
 }
 
 void QuintTunerHost::set_surface_back_colour(Colour c) {
-    if (Form1* f = app_.form1.peek()) f->graph->Picture1->set_back_colour(c);
+    if (Form1* f = app_.form1.peek()) f->graph->set_back_colour(c);
 }
 
 void QuintTunerHost::set_formula_font(const QFont& font) {

@@ -1,5 +1,6 @@
 // The curve as sound: the PCM of a play and of a trace tone, checked on the
 // samples themselves, and one play written as a WAV file that sox reads.
+#include "graph/core/curve_play.h"
 #include "graph/core/sample_store.h"
 #include "graph/core/sonify.h"
 #include "tests/support/run_tool.h"

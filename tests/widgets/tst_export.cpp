@@ -1,7 +1,7 @@
 // The picture saved and copied: the proposed file name, the written pixels,
 // failures told without losing anything, the clipboard's own copy, and both
 // formats following what the surface shows.
-#include "graph/widgets/graph_extras.h"
+#include "graph/widgets/graph_view.h"
 #include "graph/widgets/picture_notice.h"
 #include "nestplot/windows/nestplot_app.h"
 #include "quintplot/windows/quintplot_app.h"
@@ -32,12 +32,13 @@ struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
     QString proposed;  // what it was offered
     Quint() : ProgramFixture(testing::Shown::Active) {
         if (!ok()) return;
-        extras().set_save_dialog([this](QWidget*, const QString& p) {
+        picture().set_save_dialog([this](QWidget*, const QString& p) {
             proposed = p;
             return chosen;
         });
     }
-    GraphExtras& extras() const { return *graph().extras(); }
+    DrawnPicture& drawn() const { return graph().drawn(); }
+    PictureExport& picture() const { return graph().picture(); }
     void set_coefficients(const QList<double>& c) {  // c5 .. c0
         for (int i = 0; i < 6; ++i) form->coef_txt[5 - i]->setText(QString::number(c[i]));
     }
@@ -69,8 +70,6 @@ class ExportTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void pictureFileName_data();
-    void pictureFileName();
     void exportWritesSurfacePixels();
     void saveDialogFormatFollowsFilter_data();
     void saveDialogFormatFollowsFilter();
@@ -86,40 +85,6 @@ private slots:
 void ExportTest::initTestCase() {
     // As the program does before its first window.
     QVERIFY(install_translations());
-}
-
-void ExportTest::pictureFileName_data() {
-    QTest::addColumn<QString>("formula");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("start-up formula") << " y   = 1(x^ 3)+ 0"
-                                      << "y=1(x^3)+0.png";
-    QTest::newRow("decimals, negatives") << "y = 2(x^ 5)+-1.5(x^ 2)+-7(x^ 0)"
-                                         << "y=2(x^5)+-1.5(x^2)+-7(x^0).png";
-    QTest::newRow("exponent form") << "y = 1E-05(x^ 1)"
-                                   << "y=1E-05(x^1).png";
-    QTest::newRow("separators") << "dy/dx= 3\\4:5*6?"
-                                << "dy_dx=3_4_5_6_.png";
-    QTest::newRow("no hidden file, no option") << "../-x"
-                                               << "_-x.png";
-    QTest::newRow("leading dot and dash") << ".-.1"
-                                          << "1.png";
-    QTest::newRow("only symbols") << "(+)"
-                                  << "fallback.png";
-    QTest::newRow("empty") << ""
-                           << "fallback.png";
-    QTest::newRow("Japanese") << "関数"
-                              << "fallback.png";
-    QTest::newRow("control bytes") << QString::fromLatin1(
-                                          "a\x01\x7f"
-                                          "b")
-                                   << "a__b.png";
-    QTest::newRow("long") << QString(500, QLatin1Char('x')) << QString(120, QLatin1Char('x')) + ".png";
-}
-
-void ExportTest::pictureFileName() {
-    QFETCH(QString, formula);
-    QFETCH(QString, name);
-    QCOMPARE(picture_file_name(formula, QStringLiteral("fallback.png")), name);
 }
 
 void ExportTest::saveDialogFormatFollowsFilter_data() {
@@ -147,7 +112,7 @@ void ExportTest::saveDialogFormatFollowsFilter() {
     Quint q;
     QVERIFY2(q.ok(), q.error());
     q.go();
-    q.extras().set_save_dialog(nullptr);
+    q.picture().set_save_dialog(nullptr);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     QString seen;  // what the dialog offered, or what was missing in it
     QTimer driver;
@@ -244,7 +209,7 @@ void ExportTest::exportFailureWarnsAndKeepsEverything() {
     q.go();
     const QImage before = q.surface().image().copy();
     q.chosen = q.dir.filePath(where);
-    QVERIFY(!q.extras().save_picture());
+    QVERIFY(!q.picture().save_picture());
     QCOMPARE(q.warnings, QStringList{QStringLiteral("画像を保存できませんでした。")});
     QVERIFY(same_pixels(q.surface().image(), before));
     QVERIFY(QFileInfo(q.dir.filePath(QStringLiteral("taken"))).isDir());
@@ -253,7 +218,7 @@ void ExportTest::exportFailureWarnsAndKeepsEverything() {
     QCOMPARE(file.readAll(), QByteArray("kept"));
     // And the program goes on: the next save works.
     q.chosen = q.dir.filePath(QStringLiteral("ok.png"));
-    QVERIFY(q.extras().save_picture());
+    QVERIFY(q.picture().save_picture());
     QCOMPARE(q.warnings.size(), 1);
 }
 
@@ -294,7 +259,7 @@ void ExportTest::wordAfterCopyOrSave() {
     QVERIFY2(q.ok(), q.error());
     q.go();
     const QImage before = q.surface().image().copy();
-    const QString description = q.extras().description();
+    const QString description = q.drawn().description();
     if (action == QLatin1String("copy")) {
         QTest::keyClick(q.form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     } else {
@@ -304,7 +269,7 @@ void ExportTest::wordAfterCopyOrSave() {
         q.save_keys();
         q.warnings.clear();
     }
-    const PictureNotice& notice = q.extras().notice();
+    const PictureNotice& notice = q.picture().notice();
     QCOMPARE(notice.isVisible(), !word.isEmpty());
     if (word.isEmpty()) return;
     QCOMPARE(notice.text(), word);
@@ -312,7 +277,7 @@ void ExportTest::wordAfterCopyOrSave() {
     QVERIFY(q.surface().rect().contains(notice.geometry()));
     QVERIFY(same_pixels(q.surface().image(), before));
     if (action == QLatin1String("copy")) QVERIFY(same_pixels(QGuiApplication::clipboard()->image(), before));
-    QCOMPARE(q.extras().description(), description);
+    QCOMPARE(q.drawn().description(), description);
     // Key releases of the keys that asked for it leave it standing.
     QTest::keyRelease(q.form, Qt::Key_Control);
     QVERIFY(notice.isVisible());
@@ -324,7 +289,7 @@ void ExportTest::wordAfterCopyOrSave() {
         QTest::mouseMove(q.form, QPoint(500, 100));
     }
     QVERIFY(!notice.isVisible());
-    QCOMPARE(q.extras().description(), description);
+    QCOMPARE(q.drawn().description(), description);
 }
 
 void ExportTest::exportFollowsTheSurface_data() {
@@ -348,10 +313,10 @@ void ExportTest::exportFollowsTheSurface() {
     GraphView& graph = nest ? n->graph() : q->graph();
     const QDir dir(nest ? n->dir.path() : q->dir.path());
     QString chosen;
-    graph.extras()->set_save_dialog([&](QWidget*, const QString&) { return chosen; });
+    graph.picture().set_save_dialog([&](QWidget*, const QString&) { return chosen; });
     auto save = [&](const QString& name) {
         chosen = dir.filePath(name);
-        return graph.extras()->save_picture();
+        return graph.picture().save_picture();
     };
     nest ? n->go() : q->go();
     QVERIFY(save(QStringLiteral("before.svg")));
@@ -373,7 +338,7 @@ void ExportTest::exportFollowsTheSurface() {
 
     QVERIFY(save(QStringLiteral("after.png")));
     QVERIFY(same_pixels(QImage(dir.filePath(QStringLiteral("after.png"))), shown));
-    graph.extras()->copy_picture();
+    graph.picture().copy_picture();
     QVERIFY(same_pixels(QGuiApplication::clipboard()->image(), shown));
     QVERIFY(save(QStringLiteral("after.svg")));
     const QByteArray svg = file_bytes(dir.filePath(QStringLiteral("after.svg")));

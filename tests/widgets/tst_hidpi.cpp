@@ -4,8 +4,8 @@
 // finer, with dots that are circles of r times their radius and lines of
 // round(r) device pixels. Each scale runs in a child process of its own under
 // QT_SCALE_FACTOR, as a user's desktop sets it.
-#include "graph/widgets/graph_extras.h"
 #include "graph/widgets/graph_overlay.h"
+#include "graph/widgets/graph_view.h"
 #include "nestplot/windows/nestplot_app.h"
 #include "quintplot/windows/quintplot_app.h"
 #include "tests/support/program_fixture.h"
@@ -334,13 +334,13 @@ void HiDpiTest::redrawnAtAnotherRatio() {
     QVERIFY2(q.ok(), q.error());
     q.go();
     Surface& s = q.surface();
-    const QString description = q.graph().extras()->description();
+    const QString description = q.graph().drawn().description();
     const quint64 drawings = s.drawings();
     QVERIFY(s.all_drawings_kept());
     s.set_fixed_pixel_ratio(2);
     QCOMPARE(s.image().size(), QSize(800, 800));
     QCOMPARE(s.drawings(), drawings);
-    QCOMPARE(q.graph().extras()->description(), description);
+    QCOMPARE(q.graph().drawn().description(), description);
     const QImage child(dir_.filePath(QStringLiteral("2/quintplot.png")));
     QCOMPARE(pixel_hash(s.image()), pixel_hash(child));
     QCOMPARE(pixel_hash(default_picture<quint::QuintplotApp>(false, 2)), pixel_hash(child));
@@ -369,22 +369,22 @@ void HiDpiTest::exportAtTheScreensResolution() {
     QVERIFY2(q.ok(), q.error());
     q.go();
     QString chosen;
-    q.graph().extras()->set_save_dialog([&](QWidget*, const QString&) { return chosen; });
+    q.graph().picture().set_save_dialog([&](QWidget*, const QString&) { return chosen; });
     for (const qreal r : {1.0, 2.0, 1.5}) {
         q.surface().set_fixed_pixel_ratio(r);
         chosen = q.dir.filePath(QStringLiteral("at-%1.png").arg(r));
-        QVERIFY(q.graph().extras()->save_picture());
+        QVERIFY(q.graph().picture().save_picture());
         const QImage saved(chosen);
         const int n = int(std::ceil(400 * r));
         QCOMPARE(saved.size(), QSize(n, n));
         QCOMPARE(saved.dotsPerMeterX(), int(std::lround(96 * r / 0.0254)));
         QCOMPARE(saved.dotsPerMeterY(), saved.dotsPerMeterX());
         QCOMPARE(pixel_hash(saved), pixel_hash(q.surface().image()));
-        q.graph().extras()->copy_picture();
+        q.graph().picture().copy_picture();
         QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(n, n));
 
         // The grid's lines as thick as the surface's, on the same device pixels.
-        GraphOverlay& overlay = *q.graph().overlay();
+        GraphOverlay& overlay = q.graph().overlay();
         overlay.set_grid_shown(true);
         const QImage grid = overlay.composed_image();
         overlay.set_grid_shown(false);

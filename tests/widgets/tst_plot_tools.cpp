@@ -2,13 +2,12 @@
 // both programs: the trace marker and the Shift trace, the grid overlay, zoom
 // at the pointer, Enter for Go and vector export.
 #include "graph/core/grid_layout.h"
-#include "graph/widgets/graph_extras.h"
+#include "graph/core/pointer_text.h"
 #include "graph/widgets/graph_overlay.h"
+#include "graph/widgets/graph_view.h"
 #include "graph/widgets/key_help.h"
 #include "graph/widgets/keyboard_trace.h"
-#include "graph/widgets/shift_trace.h"
 #include "graph/widgets/svg_export.h"
-#include "graph/widgets/zoom_at_pointer.h"
 #include "nestplot/windows/nestplot_app.h"
 #include "quintplot/windows/quintplot_app.h"
 #include "tests/support/program_fixture.h"
@@ -39,8 +38,10 @@ using testing::type_text;
 namespace {
 
 struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
-    GraphExtras& extras() const { return *graph().extras(); }
-    GraphOverlay& overlay() const { return *graph().overlay(); }
+    DrawnPicture& drawn() const { return graph().drawn(); }
+    SurfaceTip& tip() const { return graph().tip(); }
+    PictureExport& picture() const { return graph().picture(); }
+    GraphOverlay& overlay() const { return graph().overlay(); }
     void type(TextBox* box, const QString& text) {
         box->setFocus();
         box->selectAll();
@@ -50,8 +51,10 @@ struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
 
 struct Nest : testing::ProgramFixture<nest::NestplotApp> {
     Nest() : ProgramFixture(testing::Shown::AsStarted) {}
-    GraphExtras& extras() const { return *graph().extras(); }
-    GraphOverlay& overlay() const { return *graph().overlay(); }
+    DrawnPicture& drawn() const { return graph().drawn(); }
+    SurfaceTip& tip() const { return graph().tip(); }
+    PictureExport& picture() const { return graph().picture(); }
+    GraphOverlay& overlay() const { return graph().overlay(); }
     nest::con_frm& panel() { return *app->con.peek(); }
 };
 
@@ -62,8 +65,8 @@ void wheel(QWidget* w, QPointF pos, int dy, Qt::KeyboardModifiers mods = {}) {
 }
 
 // The function point the picture shows at the centre of the pixel under pos.
-QPointF point_at(GraphExtras& extras, QPointF pos) {
-    const PlotMapping m = extras.drawn_mapping();
+QPointF point_at(DrawnPicture& drawn, QPointF pos) {
+    const PlotMapping m = drawn.mapping();
     return {m.x_of_pixel(int(std::floor(pos.x()))), m.y_of_pixel(int(std::floor(pos.y())))};
 }
 
@@ -192,19 +195,19 @@ void PlotToolsTest::wheelKeepsPointUnderPointer() {
         q = std::make_unique<Quint>();
     QVERIFY2(nest ? n->ok() : q->ok(), nest ? n->error() : q->error());
     GraphView& g = nest ? n->graph() : q->graph();
-    GraphExtras& extras = nest ? n->extras() : q->extras();
+    DrawnPicture& drawn = nest ? n->drawn() : q->drawn();
     nest ? n->go() : q->go();
     QCoreApplication::processEvents();
-    const QPointF before = point_at(extras, pos);
+    const QPointF before = point_at(drawn, pos);
     const QImage picture = g.Picture1->image().copy();
 
     wheel(g.Picture1, pos, delta, mods);
     const double zoom = std::ldexp(1.0, bar);
     QCOMPARE(g.zoom_vsb->value(), bar);
     QCOMPARE(g.zoom_txt->text(), format_readout4(zoom));
-    const PlotMapping m = extras.drawn_mapping();
+    const PlotMapping m = drawn.mapping();
     TAVOLAN_COMPARE_EXACT(m.zoom, zoom);
-    const QPointF after = point_at(extras, pos);
+    const QPointF after = point_at(drawn, pos);
     const double pixel = 2 / (zoom * 400);
     QVERIFY2(
         std::abs(after.x() - before.x()) <= pixel && std::abs(after.y() - before.y()) <= pixel,
@@ -242,28 +245,20 @@ void PlotToolsTest::wheelStopsAtBarLimits() {
     QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
     for (int k = 0; k < 12; ++k) QTest::keyClick(q.form, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(q.graph().zoom_vsb->value(), -10);
-    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, std::ldexp(1.0, -10));
+    TAVOLAN_COMPARE_EXACT(q.drawn().mapping().zoom, std::ldexp(1.0, -10));
 }
 
 void PlotToolsTest::fineDeltasAddUp() {
     Quint q;
     QVERIFY2(q.ok(), q.error());
     q.go();
-    NotchCounter counter;
-    QCOMPARE(counter.add(40), 0);
-    QCOMPARE(counter.add(40), 0);
-    QCOMPARE(counter.add(50), 1);   // 130: one notch, 10 kept
-    QCOMPARE(counter.add(-60), 0);  // a turn starts afresh
-    QCOMPARE(counter.add(-60), -1);
-    QCOMPARE(counter.add(600), 5);
-
     const quint64 drawings = q.surface().drawings();
     for (int k = 0; k < 3; ++k) wheel(q.graph().Picture1, {300, 300}, 30);
     QCOMPARE(q.graph().zoom_vsb->value(), 0);
     QCOMPARE(q.surface().drawings(), drawings);  // no redraw before a whole notch
     wheel(q.graph().Picture1, {300, 300}, 30);
     QCOMPARE(q.graph().zoom_vsb->value(), 1);
-    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 2.0);
+    TAVOLAN_COMPARE_EXACT(q.drawn().mapping().zoom, 2.0);
 }
 
 // Ctrl+Plus and Ctrl+Minus keep the centre; Ctrl+0 goes back to zoom 1, also
@@ -277,15 +272,15 @@ void PlotToolsTest::keysZoomAboutCentre() {
     QCOMPARE(q.graph().zoom_vsb->value(), 1);
     QCOMPARE(q.graph().centralx_txt->text(), QStringLiteral("0.5"));
     QCOMPARE(q.graph().centraly_txt->text(), QStringLiteral("0.5"));
-    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().centre_x(), 0.5);
+    TAVOLAN_COMPARE_EXACT(q.drawn().mapping().centre_x(), 0.5);
     QTest::keyClick(q.form, Qt::Key_Equal, Qt::ControlModifier);
     QTest::keyClick(q.form, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(q.graph().zoom_vsb->value(), 1);
-    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 2.0);
+    TAVOLAN_COMPARE_EXACT(q.drawn().mapping().zoom, 2.0);
     q.graph().zoom_vsb->setValue(0);  // the bar alone: the picture stays at zoom 2
-    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 2.0);
+    TAVOLAN_COMPARE_EXACT(q.drawn().mapping().zoom, 2.0);
     QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
-    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 1.0);
+    TAVOLAN_COMPARE_EXACT(q.drawn().mapping().zoom, 1.0);
     QCOMPARE(q.graph().zoom_txt->text(), QStringLiteral("1"));
     QCOMPARE(q.graph().centralx_txt->text(), QStringLiteral("0.5"));
 }
@@ -365,12 +360,11 @@ void PlotToolsTest::tooltipAtDeepZoomReadsNonZero() {
     q.go();
     QTest::keyClick(q.form, Qt::Key_0, Qt::ControlModifier);
     for (int k = 0; k < 10; ++k) QTest::keyClick(q.form, Qt::Key_Plus, Qt::ControlModifier);
-    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 1024.0);
-    const QString at = q.extras().tooltip_text({210, 190}).section(QLatin1Char('\n'), 0, 0);
+    TAVOLAN_COMPARE_EXACT(q.drawn().mapping().zoom, 1024.0);
+    const QString at = q.tip().text({210, 190}).section(QLatin1Char('\n'), 0, 0);
     QCOMPARE(at, QStringLiteral("x = 4.9E-05, y = 4.9E-05"));
     QStringList row;
-    for (int x = 195; x < 206; ++x)
-        row << q.extras().tooltip_text({double(x), 200}).section(QLatin1Char(','), 0, 0);
+    for (int x = 195; x < 206; ++x) row << q.tip().text({double(x), 200}).section(QLatin1Char(','), 0, 0);
     row.removeDuplicates();
     QCOMPARE(row.size(), 11);
 }
@@ -384,7 +378,7 @@ void PlotToolsTest::shiftTraceShowsNearestSample() {
     QCoreApplication::processEvents();
     const SampleStore& s = n.graph().samples;
     const QPointF pos(250.6, 120);
-    const double x = n.extras().drawn_mapping().x_of_pixel(250);
+    const double x = n.drawn().mapping().x_of_pixel(250);
     const int i = nearest_sample(s, x);
     QVERIFY(i >= 1 && i <= s.sample_count);
     QVERIFY(std::abs(s.sample_x[i] - x) <= (s.sample_x[2] - s.sample_x[1]) / 2 + 1e-12);
@@ -409,8 +403,7 @@ void PlotToolsTest::shiftTraceShowsNearestSample() {
     QMouseEvent plain(QEvent::MouseMove, pos, n.surface().mapToGlobal(pos), Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(&n.surface(), &plain);
     QCOMPARE(n.overlay().marker_sample(TraceCurve::main), -1);
-    QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0),
-             n.extras().tooltip_text(pos).section('\n', 0, 0));
+    QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), n.tip().text(pos).section('\n', 0, 0));
     QVERIFY(QToolTip::text().endsWith(kPictureKeys));
     QToolTip::hideText();
 }
@@ -431,7 +424,7 @@ void PlotToolsTest::shiftAloneTogglesTrace() {
     QCOMPARE(n.overlay().marker_sample(TraceCurve::main), -1);
     QWidget* keys = QApplication::focusWidget();
     QVERIFY(keys && keys != &n.surface());
-    const int i = nearest_sample(n.graph().samples, n.extras().drawn_mapping().x_of_pixel(pos.x()));
+    const int i = nearest_sample(n.graph().samples, n.drawn().mapping().x_of_pixel(pos.x()));
     QVERIFY(i >= 1);
 
     QTest::keyPress(keys, Qt::Key_Shift);
@@ -455,7 +448,7 @@ void PlotToolsTest::gridNumbersOnTheirPixels() {
     QVERIFY(same_pixels(plain, q.surface().image()));
     QTest::keyClick(q.form, Qt::Key_G, Qt::ControlModifier);
     QVERIFY(q.overlay().grid_shown());
-    const PlotMapping m = q.extras().drawn_mapping();
+    const PlotMapping m = q.drawn().mapping();
     const GridLayout g = q.overlay().grid();
     TAVOLAN_COMPARE_EXACT(g.step_x, 0.1);  // 40 pixels at 400 pixels per unit
     QVERIFY(!g.xs.empty() && !g.ys.empty());
@@ -592,7 +585,7 @@ void PlotToolsTest::svgMatchesPng() {
             wheel(g.Picture1, {150, 90}, 240);
         }
     }
-    GraphOverlay& overlay = *g.overlay();
+    GraphOverlay& overlay = g.overlay();
     overlay.set_grid_shown(grid);
     const QImage png = overlay.composed_image();
     QTemporaryDir dir;
@@ -600,7 +593,7 @@ void PlotToolsTest::svgMatchesPng() {
                   out = dir.filePath(QStringLiteral("back.png"));
     QFile f(svg_path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(picture_svg(g));
+    f.write(g.picture().svg());
     f.close();
     const testing::ToolRun rendered =
         testing::run_tool(rsvg,
@@ -615,7 +608,7 @@ void PlotToolsTest::svgMatchesPng() {
     // Text is shaped by two different renderers: the numbers' boxes are left out.
     QImage a = png, b = back;
     if (grid) {
-        const PlotMapping m = g.extras()->drawn_mapping();
+        const PlotMapping m = g.drawn().mapping();
         for (const auto& [text, rect] :
              grid_label_rects(overlay.grid(), m, QFontMetrics(overlay_label_font()))) {
             QPainter pa(&a), pb(&b);
@@ -627,7 +620,7 @@ void PlotToolsTest::svgMatchesPng() {
     QCOMPARE(unmatched_pixels(b, a, black), 0);
     // The dots are zero-length segments of a few paths, not an element each;
     // quintplot's default picture (18171 dots) stays small.
-    const QByteArray doc = picture_svg(g);
+    const QByteArray doc = g.picture().svg();
     QVERIFY(doc.contains("<svg"));
     QCOMPARE(doc.count("<ellipse") + doc.count("<circle"), 0);
     QVERIFY2(doc.count("h0") > 100, doc.left(2000).constData());
@@ -642,14 +635,14 @@ void PlotToolsTest::saveFormatFollowsName() {
     q.go();
     QTemporaryDir dir;
     QString chosen;
-    q.extras().set_save_dialog([&](QWidget*, const QString&) { return chosen; });
+    q.picture().set_save_dialog([&](QWidget*, const QString&) { return chosen; });
     chosen = dir.filePath(QStringLiteral("graph.svg"));
-    QVERIFY(q.extras().save_picture());
+    QVERIFY(q.picture().save_picture());
     QFile svg(chosen);
     QVERIFY(svg.open(QIODevice::ReadOnly));
     QVERIFY(svg.read(400).contains("<svg"));
     chosen = dir.filePath(QStringLiteral("graph.png"));
-    QVERIFY(q.extras().save_picture());
+    QVERIFY(q.picture().save_picture());
     QVERIFY(same_pixels(QImage(chosen), q.surface().image()));
     QVERIFY(q.warnings.isEmpty());
 }
@@ -732,9 +725,10 @@ enum class Going {
     SurfaceFirst,  // the surface deleted before its window and the view
 };
 
-// The surface's helpers watch it through event filters, and its own
-// destruction sends it FocusAboutToChange and FocusOut when it still has the
-// focus, which must reach none of them once the graph view is gone. A hidden
+// The graph view watches the surface through an event filter, and the
+// surface's own destruction sends it FocusAboutToChange and FocusOut when it
+// still has the focus, which must reach none of the view's helpers once the
+// view is gone, nor once the surface is on its way out. A hidden
 // window keeps its focus widget when a popup is open (the application's
 // focus then stays where the popup found it), as a compositor's late
 // deactivation does too: here a text box's context menu in another window
@@ -751,13 +745,13 @@ void delete_with_surface_focused(Fixture& f, QLineEdit* other_box, const QString
     QVERIFY(surface.hasFocus());
     if (shown == QLatin1String("keyboard trace")) {
         QTest::keyClick(&surface, Qt::Key_Right);
-        QVERIFY(f.graph().trace()->marker_visible());
+        QVERIFY(f.graph().trace().marker_visible());
     } else if (shown == QLatin1String("shift trace")) {
         const QPointF pos(200.5, 200.5);
         QMouseEvent move(QEvent::MouseMove, pos, surface.mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
                          Qt::ShiftModifier);
         QApplication::sendEvent(&surface, &move);
-        QVERIFY(f.graph().overlay()->marker_sample(TraceCurve::main) > 0);
+        QVERIFY(f.graph().overlay().marker_sample(TraceCurve::main) > 0);
         QVERIFY(QToolTip::isVisible());
     }
     // The right button's press, then the context menu event the window system makes of it.
@@ -775,7 +769,7 @@ void delete_with_surface_focused(Fixture& f, QLineEdit* other_box, const QString
         delete f.form;
     } else {
         delete &surface;
-        QVERIFY(!f.graph().overlay() && !f.graph().trace() && !f.graph().extras());
+        QVERIFY(!f.graph().watches_surface());
         QTest::keyClick(f.form, Qt::Key_Shift);
         delete f.form;
     }

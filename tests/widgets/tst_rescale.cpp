@@ -54,7 +54,6 @@ private slots:
     void labelClickIsNoBackgroundClick();
     void pressReleasedElsewhereIsNoClick();
     void doubleClickRescalesOnce();
-    void scaledRectRounding();
     void clickWithoutResizeMovesNothing();
     void panThenClick();
     void doublingWidthDoublesHorizontalScale();
@@ -122,17 +121,6 @@ void RescaleTest::doubleClickRescalesOnce() {
     QTest::mouseDClick(q.form, Qt::LeftButton, {}, background);
     QTest::mouseRelease(q.form, Qt::LeftButton, {}, background);
     QCOMPARE(surface->drawings() - start, per_click);
-}
-
-void RescaleTest::scaledRectRounding() {
-    ScaledRect r{416, 224, 57, 33};
-    r.scale(0.1, 0.1);
-    QCOMPARE(r.to_pixels(), QRect(42, 22, 6, 3));
-    r.scale(0.001, 0.001);
-    QCOMPARE(r.to_pixels().size(), QSize(1, 1));  // never zero
-    r.scale(1000, 1000);
-    r.scale(10, 10);
-    QCOMPARE(r.to_pixels(), QRect(416, 224, 57, 33));  // kept unrounded, so it comes back exactly
 }
 
 void RescaleTest::clickWithoutResizeMovesNothing() {

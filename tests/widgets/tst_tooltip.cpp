@@ -2,7 +2,7 @@
 // tooltip, computed by the inverse of the drawing's mapping, and the
 // description a screen reader reads, both following the picture as drawn.
 #include "graph/core/plot_mapping.h"
-#include "graph/widgets/graph_extras.h"
+#include "graph/widgets/graph_view.h"
 #include "quintplot/windows/quintplot_app.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_support.h"
@@ -23,13 +23,12 @@ namespace {
 
 struct Quint : testing::ProgramFixture<quint::QuintplotApp> {
     Quint() : ProgramFixture(testing::Shown::Active) {}
-    GraphExtras& extras() const { return *graph().extras(); }
+    DrawnPicture& drawn() const { return graph().drawn(); }
+    SurfaceTip& tip() const { return graph().tip(); }
     void set_coefficients(const QList<double>& c) {  // c5 .. c0
         for (int i = 0; i < 6; ++i) form->coef_txt[5 - i]->setText(QString::number(c[i]));
     }
-    QString coordinates(QPointF pos) const {
-        return extras().tooltip_text(pos).section(QLatin1Char('\n'), 0, 0);
-    }
+    QString coordinates(QPointF pos) const { return tip().text(pos).section(QLatin1Char('\n'), 0, 0); }
 };
 
 }  // namespace
@@ -158,7 +157,7 @@ void TooltipTest::tooltipDescribesDrawnPicture() {
     q.graph().zoom_vsb->setValue(2);
     settle();
     QCOMPARE(q.coordinates({300, 250}), QStringLiteral("x = 0.5, y = -0.25"));
-    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 1.0);
+    TAVOLAN_COMPARE_EXACT(q.drawn().mapping().zoom, 1.0);
 
     q.go();  // same centre, readouts unchanged, zoom 4 now drawn
     settle();
@@ -179,8 +178,8 @@ void TooltipTest::tooltipDescribesDrawnPicture() {
     settle();
     const double w = q.graph().W(), h = q.graph().H();
     QVERIFY(w > 700);
-    QCOMPARE(q.extras().drawn_mapping(), PlotMapping::of(q.graph().view, w, h));
-    TAVOLAN_COMPARE_EXACT(q.extras().drawn_mapping().zoom, 0.125);
+    QCOMPARE(q.drawn().mapping(), PlotMapping::of(q.graph().view, w, h));
+    TAVOLAN_COMPARE_EXACT(q.drawn().mapping().zoom, 0.125);
 }
 
 void TooltipTest::tooltipEventAndContextMenu() {
@@ -261,17 +260,17 @@ void TooltipTest::descriptionFollowsPlots() {
     QVERIFY(a);
     QCOMPARE(a->role(), QAccessible::Chart);
     QCOMPARE(a->text(QAccessible::Name), QStringLiteral("描画面"));
-    QCOMPARE(q.extras().description(), QStringLiteral("グラフはまだ描かれていません。"));
+    QCOMPARE(q.drawn().description(), QStringLiteral("グラフはまだ描かれていません。"));
 
     q.go();
     const QString cubic = QStringLiteral("y = 1(x^ 3)+ 0 のグラフ、中心 (0, 0)、拡大率 1");
-    QCOMPARE(q.extras().description(), cubic);
+    QCOMPARE(q.drawn().description(), cubic);
     QCOMPARE(a->text(QAccessible::Description), cubic);
 
     // Typed but not yet plotted changes nothing; the zoom bar alone neither.
     q.set_coefficients({0, 0, 0, 0, -2, 0.5});
     q.graph().zoom_vsb->setValue(-1);
-    QCOMPARE(q.extras().description(), cubic);
+    QCOMPARE(q.drawn().description(), cubic);
 
     QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(300, 100));  // samples the last checked coefficients
     QCoreApplication::processEvents();

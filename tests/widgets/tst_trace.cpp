@@ -1,12 +1,13 @@
 // The keyboard trace: the cursor over the samples and the words a screen
 // reader hears, then both programs driven by real key events, read back
 // through Qt's accessibility interface and a recording sound output.
+#include "graph/core/curve_play.h"
 #include "graph/core/sonify.h"
 #include "graph/core/trace_cursor.h"
 #include "graph/sound/sound_plugin.h"
 #include "graph/widgets/audio_out.h"
-#include "graph/widgets/graph_extras.h"
 #include "graph/widgets/graph_overlay.h"
+#include "graph/widgets/graph_view.h"
 #include "graph/widgets/keyboard_trace.h"
 #include "nestplot/windows/con_frm.h"
 #include "nestplot/windows/nestplot_app.h"
@@ -140,7 +141,7 @@ struct Plot {
         nest.reset();
         QDir::setCurrent(old_dir);
     }
-    KeyboardTrace& trace() const { return *graph->trace(); }
+    KeyboardTrace& trace() const { return graph->trace(); }
     Surface* surface() const { return graph->Picture1; }
     // Whether everything went as expected so far: started, no warning.
     bool ok() const { return error.isEmpty() && warnings.isEmpty(); }
@@ -156,8 +157,8 @@ struct Plot {
     // The announcement of sample i on a curve, as the trace must say it.
     QString expected(int i, TraceCurve c = TraceCurve::main) const {
         const SampleStore& s = graph->samples;
-        return trace_text(c, s.sample_x[i], s.sample_y[i], s.sample_dy[i], graph->extras()->drawn_mapping(),
-                          i == 1, i == count(), graph->overlay()->whole_pixel_dots());
+        return trace_text(c, s.sample_x[i], s.sample_y[i], s.sample_dy[i], graph->drawn().mapping(), i == 1,
+                          i == count(), graph->overlay().whole_pixel_dots());
     }
 };
 
@@ -462,7 +463,7 @@ void TraceTest::markerOverSurfaceNotInImage() {
     QFETCH(QString, program);
     Plot p(program);
     QVERIFY2(p.ok(), p.why().constData());
-    GraphOverlay* overlay = p.graph->overlay();
+    GraphOverlay* overlay = &p.graph->overlay();
     QVERIFY(overlay);
     QCoreApplication::processEvents();
     const QImage before = p.surface()->image().copy();
@@ -517,7 +518,7 @@ void TraceTest::playKeyPlaysAndStops() {
     const SampleStore& s = p.graph->samples;
     const auto expected =
         play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
-                     std::span(s.sample_y.data() + 1, s.sample_count), p.graph->extras()->drawn_mapping());
+                     std::span(s.sample_y.data() + 1, s.sample_count), p.graph->drawn().mapping());
     QVERIFY(play.columns == expected);
     QCOMPARE(play.columns.size(), std::size_t(400));
     QVERIFY(play.columns.front().hz < play.columns.back().hz);
@@ -535,7 +536,7 @@ void TraceTest::playKeyPlaysAndStops() {
     QVERIFY(p.played.back().curve);
     QVERIFY(p.played.back().columns == play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
                                                     std::span(s.sample_dy.data() + 1, s.sample_count),
-                                                    p.graph->extras()->drawn_mapping()));
+                                                    p.graph->drawn().mapping()));
 }
 
 // Each move sounds the tone of its sample; a sample outside the picture is
@@ -548,7 +549,7 @@ void TraceTest::movesSoundTheirSample() {
     p.key(Qt::Key_Right);
     QCOMPARE(p.played.size(), std::size_t(1));
     const SampleStore& s = p.graph->samples;
-    const PlotMapping m = p.graph->extras()->drawn_mapping();
+    const PlotMapping m = p.graph->drawn().mapping();
     int i = p.trace().cursor().index();
     QVERIFY(!p.played[0].curve);
     QVERIFY(p.played[0].pcm == tone_pcm(pitch_of(s.sample_y[i], m)));
@@ -581,7 +582,7 @@ void TraceTest::newPictureKeepsTheColumn() {
     p.key(Qt::Key_Right);
     p.key(Qt::Key_Right, Qt::ShiftModifier);
     const int i = p.trace().cursor().index();
-    GraphOverlay* overlay = p.graph->overlay();
+    GraphOverlay* overlay = &p.graph->overlay();
     const int column = overlay->marker_pixel(TraceCurve::main)->x();
     QTest::mouseClick(p.surface(), Qt::LeftButton, {}, QPoint(300, 100));
     QCoreApplication::processEvents();
@@ -592,9 +593,8 @@ void TraceTest::newPictureKeepsTheColumn() {
     QVERIFY2(p.description().contains(QStringLiteral("のグラフ")), qPrintable(p.description()));
     p.key(Qt::Key_Right);
     QCOMPARE(p.description(), p.expected(i + 1));
-    QVERIFY(
-        p.description().startsWith(QStringLiteral("x = ") + x_number(p.graph->samples.sample_x[i + 1],
-                                                                     p.graph->extras()->drawn_mapping())));
+    QVERIFY(p.description().startsWith(
+        QStringLiteral("x = ") + x_number(p.graph->samples.sample_x[i + 1], p.graph->drawn().mapping())));
 }
 
 // The keys are new; the mouse pans as before, and the tooltip points to F1.
@@ -606,7 +606,7 @@ void TraceTest::mouseStillPansAndTooltipListsKeys() {
     QTest::mouseClick(p.surface(), Qt::LeftButton, {}, QPoint(300, 100));
     QCOMPARE(p.graph->centralx_txt->text(), QStringLiteral("0.5"));
     QCOMPARE(p.graph->centraly_txt->text(), QStringLiteral("0.5"));
-    const QString tip = p.graph->extras()->tooltip_text(QPointF(300, 250));
+    const QString tip = p.graph->tip().text(QPointF(300, 250));
     QCOMPARE(tip.section(QLatin1Char('\n'), 1), kPictureKeys);
     QVERIFY(kPictureKeys.startsWith(QStringLiteral("F1")));
 }
@@ -642,7 +642,7 @@ void TraceTest::withoutSoundDeviceNothingIsSaid() {
     app->set_warning_sink([&](const QString& t) { warnings << t; });
     app->set_end_action([] {});
     quint::Form1& form = app->start();
-    form.graph->trace()->set_audio_out(make_sound_out({QStringLiteral(TAVOLAN_SOUND_PLUGIN)}));
+    form.graph->trace().set_audio_out(make_sound_out({QStringLiteral(TAVOLAN_SOUND_PLUGIN)}));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(form.go_btn, Qt::LeftButton);
@@ -652,7 +652,7 @@ void TraceTest::withoutSoundDeviceNothingIsSaid() {
     QTest::keyClick(s, Qt::Key_Right);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QVERIFY(mapped_files().contains("libtavolan_sound"));
-    QVERIFY(!form.graph->trace()->playing());  // with a device the play would be sounding now
+    QVERIFY(!form.graph->trace().playing());  // with a device the play would be sounding now
     QTest::qWait(50);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(s, Qt::Key_Right);

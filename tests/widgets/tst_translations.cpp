@@ -1,6 +1,6 @@
 // Qt's own texts in Japanese, as the programs install Qt's translations
 // before their first window: a text box's context menu and the save dialog.
-#include "graph/widgets/graph_extras.h"
+#include "graph/widgets/graph_view.h"
 #include "quintplot/windows/quintplot_app.h"
 #include "tests/support/program_fixture.h"
 #include "toolkit/widgets/translations.h"
@@ -51,7 +51,7 @@ void TranslationsTest::toolkitTextsAreJapanese() {
     // The save dialog of Ctrl+S, in Qt's own form so that its controls can be
     // read; cancelled once read.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-    q.graph().extras()->set_save_dialog(nullptr);  // the real one
+    q.graph().picture().set_save_dialog(nullptr);  // the real one
     q.go();
     QStringList buttons, labels;
     QTimer reader;
