@@ -61,11 +61,16 @@ void GraphToolsTest::proposedName_data() {
     QTest::addColumn<bool>("hasPlot");
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("name");
-    QTest::newRow("after the formula") << "q.png" << true << true << "p" << "y=x.png";
-    QTest::newRow("nothing plotted") << "q.png" << true << false << "p" << "q.png";
-    QTest::newRow("fixed name") << "q.png" << false << true << "p" << "q.png";
-    QTest::newRow("program's name") << "" << false << true << "p" << "p.png";
-    QTest::newRow("no name at all") << "" << true << false << "" << "graph.png";
+    QTest::newRow("after the formula") << "q.png" << true << true << "p"
+                                       << "y=x.png";
+    QTest::newRow("nothing plotted") << "q.png" << true << false << "p"
+                                     << "q.png";
+    QTest::newRow("fixed name") << "q.png" << false << true << "p"
+                                << "q.png";
+    QTest::newRow("program's name") << "" << false << true << "p"
+                                    << "p.png";
+    QTest::newRow("no name at all") << "" << true << false << ""
+                                    << "graph.png";
 }
 
 void GraphToolsTest::proposedName() {
