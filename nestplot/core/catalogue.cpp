@@ -26,8 +26,6 @@ bool is_whole(double q) {
 #else
 #define TAVOLAN_ONE_COPY [[gnu::noipa]]
 #endif
-using KindFunction = double (*)(double n, double x);
-using OperatorFunction = double (*)(double left, double right);
 
 TAVOLAN_ONE_COPY double constant(double n, double) {
     return n;
@@ -111,10 +109,6 @@ constexpr std::array<KindFunction, kFunctionKindCount> kKinds = {
     tangent,     cotangent,   hyp_sine, hyp_cosine,  hyp_tangent, hyp_cotangent};
 static_assert(kConstant == 0 && kIdentity == 1 && kLog == 10 && kSin == 12 && kTan == 16 && kCotanh == 21);
 
-KindFunction kind_function(int kind) {
-    return kind >= 0 && kind < kFunctionKindCount ? kKinds[size_t(kind)] : no_kind;
-}
-
 double kind_value(int kind, double n, double x) {
     return kind_function(kind)(n, x);
 }
@@ -135,6 +129,12 @@ TAVOLAN_ONE_COPY double no_operator(double, double) {
     return 0.0;  // "/" by 0 and an operator without a valid selection give 0
 }
 
+}  // namespace
+
+KindFunction kind_function(int kind) {
+    return kind >= 0 && kind < kFunctionKindCount ? kKinds[size_t(kind)] : no_kind;
+}
+
 OperatorFunction operator_function(int op) {
     switch (op) {
     case kPlus: return plus;
@@ -144,8 +144,6 @@ OperatorFunction operator_function(int op) {
     default: return no_operator;
     }
 }
-
-}  // namespace
 
 double fgen(const ComposedFunction& f, int select8, double x) {
     if (select8 < 1 || select8 > 8) return 0.0;
@@ -173,30 +171,6 @@ double gf(const ComposedFunction& f, double x) {
     const double a = apply_operator(f.op1, g1, g2);
     const double b = apply_operator(f.op2, g3, g4);
     return apply_operator(f.op4, a, b);
-}
-
-PassFunction::PassFunction(const ComposedFunction& f)
-    : op1(operator_function(f.op1)), op2(operator_function(f.op2)), op4(operator_function(f.op4)) {
-    for (int k = 1; k <= 8; ++k) {
-        const int kind = f.slot[size_t(k)].kind;
-        slot[size_t(k)] = {kind_function(kind),
-                           parse_number(std::string_view(f.slot[size_t(k)].constant_text)),
-                           kind == kConstant   ? Slot::constant
-                           : kind == kIdentity ? Slot::identity
-                                               : Slot::call};
-    }
-}
-
-double PassFunction::operator()(double x) const {
-    // gf's order: the four pairs, each inner then outer, then the operators,
-    // every slot's call a call of its own (a helper called four times would
-    // share its calls among the pairs).
-    const Slot* s = slot.data();
-    const double g1 = s[2](s[1](x));
-    const double g2 = s[4](s[3](x));
-    const double g3 = s[6](s[5](x));
-    const double g4 = s[8](s[7](x));
-    return op4(op1(g1, g2), op2(g3, g4));
 }
 
 }  // namespace tavolan::nest

@@ -79,33 +79,13 @@ double func_gfgen(const ComposedFunction& f, int select4, double x);
 // operator without a valid selection gives 0, so a half-built model plots flat.
 double apply_operator(int op, double left, double right);
 
-// The model with each constant read once, by the same parse_number, for one
-// sampling pass: no event is handled during a pass, so no edit can fall
-// between its samples, and every value is gf's to the last bit. Taken anew at
-// every pass, so an edit in the panel is read by the next one.
-struct PassFunction {
-    explicit PassFunction(const ComposedFunction& f);
-    double operator()(double x) const;
-
-    // Each slot's kind and each operator as the function that gf calls for it.
-    // The two kinds that only hand a value on (=n gives the constant, =x its
-    // argument) are not called: a copy has no rounding and no operand order,
-    // so no bit can differ, and the default function is made of them alone.
-    struct Slot {
-        enum Use : unsigned char { call, constant, identity };
-        double (*f)(double n, double x) = nullptr;
-        double n = 0;
-        Use use = call;
-        // Forced inline, so that each slot keeps a call of its own.
-        [[gnu::always_inline]] double operator()(double x) const {
-            return use == constant ? n : use == identity ? x : f(n, x);
-        }
-    };
-    std::array<Slot, 9> slot{};  // 1..8
-    double (*op1)(double, double) = nullptr;
-    double (*op2)(double, double) = nullptr;
-    double (*op4)(double, double) = nullptr;
-};
+// The one function of a kind and of an operator position, which gf calls and
+// the sampling pass takes once (a kind or position out of range gives the
+// function that gives 0).
+using KindFunction = double (*)(double n, double x);
+using OperatorFunction = double (*)(double left, double right);
+KindFunction kind_function(int kind);
+OperatorFunction operator_function(int op);
 
 // y of the whole model at x. Where the arithmetic has no value (0 to a
 // negative power, log to base 1, overflow) the IEEE result (NaN, +-inf) is

@@ -1,7 +1,7 @@
 #include "nestplot/windows/form1.h"
 
 #include "graph/widgets/key_help.h"
-#include "nestplot/core/catalogue.h"
+#include "nestplot/core/pass_function.h"
 #include "nestplot/windows/accessibility.h"
 #include "nestplot/windows/nestplot_app.h"
 #include "toolkit/core/number_text.h"
@@ -101,13 +101,7 @@ void Form1::calc_bystep() {
     // when it is not loaded. Nothing else runs during the pass, so its
     // constants are read once, after the load, and hold for every sample.
     const PassFunction f(app_.con.get().model);
-    sample_grid(
-        s, graph->view, n, [&](double x0, double) { s.sample_y[0] = f(x0); },
-        [&](int k, double x, double dx) {
-            s.sample_y[k] = f(x);
-            // The chord's slope from the previous sample, at its right end.
-            s.sample_dy[k] = (s.sample_y[k] - s.sample_y[k - 1]) / dx;
-        });
+    sample_function(s, graph->view, n, f);
     pixel_func();
 }
 

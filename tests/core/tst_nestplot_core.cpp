@@ -2,6 +2,7 @@
 // equation text.
 #include "nestplot/core/catalogue.h"
 #include "nestplot/core/equation_text.h"
+#include "nestplot/core/pass_function.h"
 #include "tests/support/test_support.h"
 
 #include <QtTest>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -81,6 +83,8 @@ private slots:
     void operators();
     void badConstantsNeverCrash();
     void passFunctionIsGfBitForBit();
+    void samplingPass_data();
+    void samplingPass();
 
     void defaultText();
     void pairTexts_data();
@@ -315,6 +319,64 @@ void NestplotCoreTest::badConstantsNeverCrash() {
     const QString text = eq.rebuild(f);
     QVERIFY(text.contains(QString(10000, u'9')));
     QVERIFY(text.contains(QStringLiteral("+&H") + QString(9998, u'F') + u')'));
+}
+
+void NestplotCoreTest::samplingPass_data() {
+    QTest::addColumn<int>("outer");
+    QTest::addColumn<QByteArray>("n");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("centre");
+    QTest::addColumn<int>("count");
+    // Curved functions, where a forward or central quotient differs from the
+    // backward one in every sample, at a few zooms, centres and step counts.
+    QTest::newRow("x^2, default view, 1000") << int(kPower) << QByteArray("2") << 1.0 << 0.0 << 1000;
+    QTest::newRow("sin x, zoomed out, 100") << int(kSin) << QByteArray("1") << 0.125 << 0.0 << 100;
+    QTest::newRow("e^x off centre, 10000") << int(kNaturalExp) << QByteArray("1") << 4.0 << -2.75 << 10000;
+    QTest::newRow("ln x across 0, 1000") << int(kNaturalLog) << QByteArray("1") << 1.0 << 0.0 << 1000;
+}
+
+void NestplotCoreTest::samplingPass() {
+    QFETCH(int, outer);
+    QFETCH(QByteArray, n);
+    QFETCH(double, zoom);
+    QFETCH(double, centre);
+    QFETCH(int, count);
+    // y = outer(inner x) + 0: pair 1 carries the function, the others give 0.
+    ComposedFunction f = default_model();
+    f.slot[1] = {kIdentity, "1"};
+    f.slot[2] = {outer, n.toStdString()};
+    for (int k = 3; k <= 8; ++k) f.slot[size_t(k)] = {kConstant, "0"};
+    f.op1 = kPlus, f.op2 = kPlus, f.op4 = kPlus;
+    tavolan::Viewport v;
+    v.zoom = zoom;
+    v.centre_x = centre;
+    auto s = std::make_unique<tavolan::SampleStore>();
+    sample_function(*s, v, count, PassFunction(f));
+
+    // The pass written out: x accumulated from the left edge, y as gf gives
+    // it, and the chord from the previous sample as the slope.
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    QCOMPARE(s->sample_count, count);
+    const double dx = 1 / (zoom * count / 2);
+    double x = centre - 1 / zoom;
+    double y_before = gf(f, x);
+    QCOMPARE(bits(s->sample_x[0]), bits(x));
+    QCOMPARE(bits(s->sample_y[0]), bits(y_before));
+    for (int k = 1; k <= count; ++k) {
+        x = x + dx;
+        const double y = gf(f, x);
+        const double dy = (y - y_before) / dx;
+        if (bits(s->sample_x[size_t(k)]) != bits(x) || bits(s->sample_y[size_t(k)]) != bits(y) ||
+            bits(s->sample_dy[size_t(k)]) != bits(dy))
+            QFAIL(qPrintable(QStringLiteral("sample %1 at x = %2: y %3 against %4, dy %5 against %6")
+                                 .arg(k)
+                                 .arg(x, 0, 'g', 17)
+                                 .arg(s->sample_y[size_t(k)], 0, 'g', 17)
+                                 .arg(y, 0, 'g', 17)
+                                 .arg(s->sample_dy[size_t(k)], 0, 'g', 17)
+                                 .arg(dy, 0, 'g', 17)));
+        y_before = y;
+    }
 }
 
 // ------------------------------------------------------------ equation text
