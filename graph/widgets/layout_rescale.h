@@ -5,7 +5,7 @@
 // Each control's place and size are kept unrounded (graph/core/scaled_rect.h).
 
 #include "graph/core/scaled_rect.h"
-#include "toolkit/widgets/program.h"
+#include "toolkit/widgets/window.h"
 
 #include <QRect>
 #include <QWidget>

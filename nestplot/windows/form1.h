@@ -4,7 +4,7 @@
 
 #include "graph/widgets/graph_view.h"
 #include "graph/widgets/layout_rescale.h"
-#include "toolkit/widgets/program.h"
+#include "toolkit/widgets/window.h"
 
 #include <QCheckBox>
 #include <QPushButton>

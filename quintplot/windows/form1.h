@@ -5,7 +5,7 @@
 #include "graph/widgets/graph_view.h"
 #include "graph/widgets/layout_rescale.h"
 #include "quintplot/core/polynomial.h"
-#include "toolkit/widgets/program.h"
+#include "toolkit/widgets/window.h"
 
 #include <QPushButton>
 

@@ -3,6 +3,7 @@
 #include "toolkit/widgets/controls.h"
 #include "toolkit/widgets/program.h"
 #include "toolkit/widgets/surface.h"
+#include "toolkit/widgets/window.h"
 #include "toolkit/widgets/window_handle.h"
 
 #include <QApplication>

@@ -3,9 +3,6 @@
 // the warning box (or hands it to a test), and ends the program when its last
 // window is unloaded or no window of it can be seen any more.
 
-// Window too, for code that reaches a program through one of its windows.
-#include "toolkit/widgets/window.h"
-
 #include <QObject>
 #include <QString>
 

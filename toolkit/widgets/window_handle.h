@@ -3,6 +3,7 @@
 // them at any time.
 
 #include "toolkit/widgets/program.h"
+#include "toolkit/widgets/window.h"
 
 #include <QPointer>
 #include <QWidget>
