@@ -2,6 +2,7 @@
 // failing writes, a directory in the way, a read-only old file and a killed
 // writer; the temporaries it names after its target and clears when dead.
 
+#include "tests/support/test_support.h"
 #include "toolkit/core/atomic_file.h"
 
 #include <QDir>
@@ -82,27 +83,20 @@ private slots:
     void writerRemovesDeadLeftovers();
 
 private:
-    QTemporaryDir dir_;
-    QString old_cwd_;
+    testing::CaseDirectories dirs_;
 };
 
 void AtomicFileTest::initTestCase() {
-    QVERIFY(dir_.isValid());
-    old_cwd_ = QDir::currentPath();
+    QVERIFY(dirs_.valid());
 }
 
 // Every case runs in an empty working directory of its own.
 void AtomicFileTest::init() {
-    const QString sub = dir_.filePath(QString::fromLatin1(QTest::currentTestFunction()) + '_' +
-                                      QString::fromLatin1(QTest::currentDataTag()).replace('/', '_'));
-    QDir().mkpath(sub);
-    QDir(sub).removeRecursively();
-    QVERIFY(QDir().mkpath(sub));
-    QVERIFY(QDir::setCurrent(sub));
+    QVERIFY(dirs_.enter_case());
 }
 
 void AtomicFileTest::cleanupTestCase() {
-    QDir::setCurrent(old_cwd_);
+    dirs_.leave();
 }
 
 // A target in another folder is written there, its temporaries beside it and

@@ -5,6 +5,7 @@
 #include "nestplot/core/settings_file.h"
 #include "nestplot/core/settings_reader.h"
 #include "tests/support/run_tool.h"
+#include "tests/support/test_support.h"
 #include "toolkit/core/atomic_file.h"
 #include "toolkit/core/number_text.h"
 
@@ -116,27 +117,20 @@ private slots:
     void roundTrip();
 
 private:
-    QTemporaryDir dir_;
-    QString old_cwd_;
+    testing::CaseDirectories dirs_;
 };
 
 void SettingsFileTest::initTestCase() {
-    QVERIFY(dir_.isValid());
-    old_cwd_ = QDir::currentPath();
+    QVERIFY(dirs_.valid());
 }
 
 // Every case runs in an empty working directory of its own.
 void SettingsFileTest::init() {
-    const QString sub = dir_.filePath(QString::fromLatin1(QTest::currentTestFunction()) + '_' +
-                                      QString::fromLatin1(QTest::currentDataTag()).replace('/', '_'));
-    QDir().mkpath(sub);
-    QDir(sub).removeRecursively();
-    QVERIFY(QDir().mkpath(sub));
-    QVERIFY(QDir::setCurrent(sub));
+    QVERIFY(dirs_.enter_case());
 }
 
 void SettingsFileTest::cleanupTestCase() {
-    QDir::setCurrent(old_cwd_);
+    dirs_.leave();
 }
 
 void SettingsFileTest::straftereq_data() {

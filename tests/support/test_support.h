@@ -7,10 +7,12 @@
 #include "toolkit/core/number_text.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QImage>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <bit>
@@ -73,6 +75,30 @@ inline QString settings_fault(const QByteArray& bytes, std::vector<double>* valu
     }
     return {};
 }
+
+// Every case of a test class in an empty working directory of its own, all of
+// them inside one temporary folder that goes with the class: call
+// enter_case() from init(). The working directory the class found is back
+// once it is gone.
+class CaseDirectories {
+public:
+    bool valid() const { return dir_.isValid(); }
+    // An empty directory named after the running case (and its data row),
+    // made afresh and entered.
+    bool enter_case() {
+        const QString sub = dir_.filePath(QString::fromLatin1(QTest::currentTestFunction()) + '_' +
+                                          QString::fromLatin1(QTest::currentDataTag()).replace('/', '_'));
+        QDir().mkpath(sub);
+        QDir(sub).removeRecursively();
+        return QDir().mkpath(sub) && QDir::setCurrent(sub);
+    }
+    void leave() { QDir::setCurrent(old_cwd_); }
+    ~CaseDirectories() { leave(); }
+
+private:
+    QTemporaryDir dir_;
+    QString old_cwd_ = QDir::currentPath();
+};
 
 }  // namespace tavolan::testing
 
