@@ -6,6 +6,7 @@
 #include "toolkit/widgets/window_handle.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QtTest>
@@ -76,6 +77,8 @@ private:
 class ToolkitTest : public QObject {
     Q_OBJECT
 private slots:
+    // First, while no painting has started a thread that a later one could reuse.
+    void tallControlsPaintOnTheirOwnThread();
     void loadOnFirstUse();
     void unloadFromOwnHandler();
     void closeBoxUnloadsAndLastWindowEnds();
@@ -93,6 +96,26 @@ private slots:
     void surfaceDrawsOnAfterCopyHeld();
     void colourConversion();
 };
+
+namespace {
+int threads_of_process() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+}  // namespace
+
+void ToolkitTest::tallControlsPaintOnTheirOwnThread() {
+    // Tall enough that Qt would split their fills among pool threads.
+    QWidget host;
+    host.resize(200, 500);
+    ScrollBar bar(Qt::Vertical, &host);
+    place(&bar, 0, 0, 17, 424);
+    Button button(&host, QStringLiteral("Go"));
+    place(&button, 20, 0, 60, 170);
+    const int before = threads_of_process();
+    QVERIFY(!bar.grab().isNull());
+    QVERIFY(!button.grab().isNull());
+    QCOMPARE(threads_of_process(), before);
+}
 
 void ToolkitTest::loadOnFirstUse() {
     TwoWindows p;
