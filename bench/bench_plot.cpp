@@ -35,9 +35,12 @@ const Data& data() {
     return d;
 }
 
+// Cleared with the surface's own loop: QImage::fill would leave the vector
+// registers' upper halves in use, and the floor's whole pass would run slower
+// for it, as the surface's did before it cleared that way.
 QImage black_image(int size = 400) {
     QImage img(size, size, QImage::Format_RGB32);
-    img.fill(to_qrgb(0));
+    fill_pixels(img.bits(), img.bytesPerLine(), size, size, to_qrgb(0));
     return img;
 }
 
@@ -297,8 +300,7 @@ int main(int argc, char** argv) {
                                  "BM_nest_plot_qpainter_lines", 0.1),
             bench::ratio_row("plot pass quintplot at ratio 2, 20000 dots", "BM_quint_plot_pass_fine",
                              "BM_quint_plot_floor_fine", 1.5),
-            // Its floor comes out slower than the surface's own lines: shown only.
-            bench::info_row("plot pass nestplot at ratio 2, dots + lines", "BM_nest_plot_pass_lines_fine",
-                            "BM_nest_plot_floor_lines_fine"),
+            bench::ratio_row("plot pass nestplot at ratio 2, dots + lines", "BM_nest_plot_pass_lines_fine",
+                             "BM_nest_plot_floor_lines_fine", 1.5),
         });
 }
