@@ -101,18 +101,18 @@ public:
         }
     }
 
-    // The finer ratio's dot around a device point, from the surface's shapes.
-    void stamp(const DotStamps& s, double x, double y, QRgb c) {
+    // The finer ratio's dot around a device point, from the surface's shapes,
+    // written through their offsets in this image's scan lines.
+    void stamp(const DotStamps& s, const StampOffsets& o, double x, double y, QRgb c) {
         const DotStamps::Place p = DotStamps::place(x, y);
-        const DotStamps::Shape shape = s.shape(p.phase_x, p.phase_y);
         const int reach = s.reach();
         if (p.x >= reach && p.y >= reach && p.x + reach < w_ && p.y + reach < h_) {
-            uchar* centre = bits_ + qsizetype(p.y) * stride_;
-            for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r) {
-                QRgb* row = reinterpret_cast<QRgb*>(centre + qsizetype(r->dy) * stride_) + p.x;
-                for (int i = r->x0; i < r->x1; ++i) row[i] = c;
-            }
+            const qsizetype* offset = o.shape(p.phase_x, p.phase_y);
+            QRgb* centre = reinterpret_cast<QRgb*>(bits_ + qsizetype(p.y) * stride_) + p.x;
+            const int n = o.count();
+            for (int k = 0; k < n; ++k) centre[offset[k]] = c;
         } else {
+            const DotStamps::Shape shape = s.shape(p.phase_x, p.phase_y);
             for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r)
                 for (int i = r->x0; i < r->x1; ++i) put(p.x + i, p.y + r->dy, c);
         }
@@ -186,15 +186,16 @@ inline void quint_direct(DirectImage img, const SampleStore& s, const Viewport& 
 // The same passes at a finer ratio, into an image of that many device pixels
 // per pixel: quintplot's dots on their own point, nestplot's on their pixel's
 // centre, lines between pixel centres.
-inline void quint_direct_fine(DirectImage img, const DotStamps& stamps, const SampleStore& s,
-                              const Viewport& v, double w, double h, QRgb main, QRgb deriv) {
+inline void quint_direct_fine(DirectImage img, const DotStamps& stamps, const StampOffsets& offsets,
+                              const SampleStore& s, const Viewport& v, double w, double h, QRgb main,
+                              QRgb deriv) {
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
     auto dot = [&](double x, double y, QRgb c) {
         const double px = (v.origin_x + x * sx) + 0.5;
         const double py = (v.origin_y + y * sy) + 0.5;
         if (x == 0 || y == 0) return;
         if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) return;
-        img.stamp(stamps, double(float(px)) * r, double(float(py)) * r, c);
+        img.stamp(stamps, offsets, double(float(px)) * r, double(float(py)) * r, c);
     };
     const int n = s.sample_count;
     for (int i = 1; i <= n; ++i) {
@@ -203,8 +204,9 @@ inline void quint_direct_fine(DirectImage img, const DotStamps& stamps, const Sa
     }
 }
 
-inline void nest_direct_fine(DirectImage img, const DotStamps& stamps, const SampleStore& s,
-                             const Viewport& v, double w, double h, QRgb main, QRgb deriv, bool join) {
+inline void nest_direct_fine(DirectImage img, const DotStamps& stamps, const StampOffsets& offsets,
+                             const SampleStore& s, const Viewport& v, double w, double h, QRgb main,
+                             QRgb deriv, bool join) {
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
     int last_x[2] = {0, 0}, last_y[2] = {0, 0};
     auto dot = [&](int c, double x, double y, QRgb rgb) {
@@ -215,7 +217,7 @@ inline void nest_direct_fine(DirectImage img, const DotStamps& stamps, const Sam
             return;
         }
         const int qx = int(std::floor(px + 0.5)), qy = int(std::floor(py + 0.5));
-        img.stamp(stamps, (qx + 0.5) * r, (qy + 0.5) * r, rgb);
+        img.stamp(stamps, offsets, (qx + 0.5) * r, (qy + 0.5) * r, rgb);
         if (join && last_x[c] != 0 && last_y[c] != 0 && x * y != 0)
             img.thick_line((qx + 0.5) * r, (qy + 0.5) * r, (last_x[c] + 0.5) * r, (last_y[c] + 0.5) * r,
                            stamps.thickness(), rgb);

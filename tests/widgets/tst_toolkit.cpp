@@ -91,6 +91,8 @@ private slots:
     void textBoxLostFocus();
     void writtenTextShowsItsStart();
     void surfaceCircleIsRing();
+    void surfaceFineDotIsItsShape_data();
+    void surfaceFineDotIsItsShape();
     void surfaceLineAndClipping();
     void surfaceBackgroundClearsAndFollowsResize();
     void surfaceDrawsOnAfterCopyHeld();
@@ -332,6 +334,36 @@ void ToolkitTest::surfaceCircleIsRing() {
     for (float v : {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f})
         s.circle(v, 5, 0xFFFFFF);
     QCOMPARE(count(img, 0xFFFFFF), 0);
+}
+
+void ToolkitTest::surfaceFineDotIsItsShape_data() {
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal r : {1.25, 1.5, 2.0, 3.0}) QTest::addRow("%g", r) << r;
+}
+
+// A dot wholly on the image is written through its shape's pixel offsets: the
+// same pixels as the shape's runs, for centres at every eighth of a pixel.
+void ToolkitTest::surfaceFineDotIsItsShape() {
+    QFETCH(qreal, ratio);
+    QWidget host;
+    Surface s(&host);
+    s.setGeometry(0, 0, 31, 23);
+    s.set_fixed_pixel_ratio(ratio);
+    const DotStamps stamps(ratio);
+    for (int k = 0; k < 80; ++k) {
+        const float x = 6 + k * 0.2031f, y = 7 + k * 0.1173f;
+        s.set_back_colour(0);
+        s.circle(x, y, 0x0000FF);
+        const QImage& drawn = s.image();
+        QImage expected(drawn.size(), QImage::Format_RGB32);
+        expected.fill(0xFF000000);
+        expected.setDevicePixelRatio(ratio);
+        const DotStamps::Place p = DotStamps::place(double(x) * ratio, double(y) * ratio);
+        const DotStamps::Shape shape = stamps.shape(p.phase_x, p.phase_y);
+        for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r)
+            for (int i = r->x0; i < r->x1; ++i) expected.setPixel(p.x + i, p.y + r->dy, 0xFFFF0000);
+        QCOMPARE(drawn, expected);
+    }
 }
 
 void ToolkitTest::surfaceLineAndClipping() {

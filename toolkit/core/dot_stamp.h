@@ -98,4 +98,42 @@ private:
     std::array<std::pair<int, int>, kPhases * kPhases> bounds_{};  // each shape's runs
 };
 
+// Every shape's pixels as offsets from the pixel holding the centre, in an
+// image of the given stride (in pixels), each shape padded to the same count
+// by repeating its last pixel. A dot is then written by one loop of a fixed
+// count, which the processor predicts, where a short loop a run, of lengths
+// that change from shape to shape, is mispredicted at nearly every run.
+// The offsets are as wide as an image index: a pixel written through a QRgb
+// pointer cannot be one of them, so they stay in registers.
+class StampOffsets {
+public:
+    StampOffsets() = default;
+    StampOffsets(const DotStamps& stamps, qsizetype stride) {
+        for (int phase = 0; phase < DotStamps::kPhases * DotStamps::kPhases; ++phase) {
+            const DotStamps::Shape s = stamps.shape(phase % DotStamps::kPhases, phase / DotStamps::kPhases);
+            int n = 0;
+            for (const DotStamps::Run* r = s.begin; r != s.end; ++r) n += r->x1 - r->x0;
+            count_ = std::max(count_, n);
+        }
+        offsets_.reserve(size_t(count_) * DotStamps::kPhases * DotStamps::kPhases);
+        for (int phase = 0; phase < DotStamps::kPhases * DotStamps::kPhases; ++phase) {
+            const DotStamps::Shape s = stamps.shape(phase % DotStamps::kPhases, phase / DotStamps::kPhases);
+            const size_t first = offsets_.size();
+            for (const DotStamps::Run* r = s.begin; r != s.end; ++r)
+                for (int x = r->x0; x < r->x1; ++x) offsets_.push_back(qsizetype(r->dy) * stride + x);
+            // A ring at least one pixel wide lights pixels at every phase.
+            Q_ASSERT(offsets_.size() > first);
+            offsets_.resize(first + size_t(count_), offsets_.back());
+        }
+    }
+    int count() const { return count_; }
+    const qsizetype* shape(int phase_x, int phase_y) const {
+        return offsets_.data() + size_t(phase_y * DotStamps::kPhases + phase_x) * size_t(count_);
+    }
+
+private:
+    int count_ = 0;
+    std::vector<qsizetype> offsets_;
+};
+
 }  // namespace tavolan
