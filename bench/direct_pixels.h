@@ -101,17 +101,27 @@ public:
         }
     }
 
+    // The finer ratio's shapes as a pass holds them: plain values, read once
+    // (a pixel written could be the shapes' own counts, to the compiler).
+    struct Fine {
+        const DotStamps* stamps;
+        const qsizetype* offsets;  // of the first shape; the others follow, count apart
+        int count, reach;
+        Fine(const DotStamps& s, const StampOffsets& o)
+            : stamps(&s), offsets(o.shape(0, 0)), count(o.count()), reach(s.reach()) {}
+    };
     // The finer ratio's dot around a device point, from the surface's shapes,
     // written through their offsets in this image's scan lines.
-    void stamp(const DotStamps& s, const StampOffsets& o, double x, double y, QRgb c) {
+    void stamp(const Fine& f, double x, double y, QRgb c) {
         const DotStamps::Place p = DotStamps::place(x, y);
-        const int reach = s.reach();
+        const int reach = f.reach;
         if (p.x >= reach && p.y >= reach && p.x + reach < w_ && p.y + reach < h_) {
-            const qsizetype* offset = o.shape(p.phase_x, p.phase_y);
+            const int n = f.count;
+            const qsizetype* offset = f.offsets + qsizetype(p.phase_y * DotStamps::kPhases + p.phase_x) * n;
             QRgb* centre = reinterpret_cast<QRgb*>(bits_ + qsizetype(p.y) * stride_) + p.x;
-            const int n = o.count();
             for (int k = 0; k < n; ++k) centre[offset[k]] = c;
         } else {
+            const DotStamps& s = *f.stamps;
             const DotStamps::Shape shape = s.shape(p.phase_x, p.phase_y);
             for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r)
                 for (int i = r->x0; i < r->x1; ++i) put(p.x + i, p.y + r->dy, c);
@@ -190,12 +200,13 @@ inline void quint_direct_fine(DirectImage img, const DotStamps& stamps, const St
                               const SampleStore& s, const Viewport& v, double w, double h, QRgb main,
                               QRgb deriv) {
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
+    const DirectImage::Fine fine(stamps, offsets);
     auto dot = [&](double x, double y, QRgb c) {
         const double px = (v.origin_x + x * sx) + 0.5;
         const double py = (v.origin_y + y * sy) + 0.5;
         if (x == 0 || y == 0) return;
         if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) return;
-        img.stamp(stamps, offsets, double(float(px)) * r, double(float(py)) * r, c);
+        img.stamp(fine, double(float(px)) * r, double(float(py)) * r, c);
     };
     const int n = s.sample_count;
     for (int i = 1; i <= n; ++i) {
@@ -208,6 +219,7 @@ inline void nest_direct_fine(DirectImage img, const DotStamps& stamps, const Sta
                              const SampleStore& s, const Viewport& v, double w, double h, QRgb main,
                              QRgb deriv, bool join) {
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
+    const DirectImage::Fine fine(stamps, offsets);
     int last_x[2] = {0, 0}, last_y[2] = {0, 0};
     auto dot = [&](int c, double x, double y, QRgb rgb) {
         const double px = (v.origin_x + x * sx) + 0.5;
@@ -217,7 +229,7 @@ inline void nest_direct_fine(DirectImage img, const DotStamps& stamps, const Sta
             return;
         }
         const int qx = int(std::floor(px + 0.5)), qy = int(std::floor(py + 0.5));
-        img.stamp(stamps, offsets, (qx + 0.5) * r, (qy + 0.5) * r, rgb);
+        img.stamp(fine, (qx + 0.5) * r, (qy + 0.5) * r, rgb);
         if (join && last_x[c] != 0 && last_y[c] != 0 && x * y != 0)
             img.thick_line((qx + 0.5) * r, (qy + 0.5) * r, (last_x[c] + 0.5) * r, (last_y[c] + 0.5) * r,
                            stamps.thickness(), rgb);
