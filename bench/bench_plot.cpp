@@ -50,9 +50,10 @@ const DotStamps& fine_stamps() {
     return s;
 }
 // In the scan lines of an image 800 device pixels wide.
-const StampOffsets& fine_offsets() {
-    static const StampOffsets o(fine_stamps(), 800);
-    return o;
+const bench::DirectImage::Fine& fine_shapes() {
+    static const StampOffsets offsets(fine_stamps(), 800);
+    static const bench::DirectImage::Fine f(fine_stamps(), offsets);
+    return f;
 }
 
 // Through the surface's writer, as the programs' plot passes draw.
@@ -81,14 +82,14 @@ void nest_floor(QImage& img) {
 void quint_floor_fine(QImage& img) {
     bench::DirectImage direct(img);
     const Data& d = data();
-    bench::quint_direct_fine(direct, fine_stamps(), fine_offsets(), d.quint, d.quint_view, 400, 400,
-                             to_qrgb(kMain), to_qrgb(kDeriv));
+    bench::quint_direct_fine(direct, fine_shapes(), d.quint, d.quint_view, 400, 400, to_qrgb(kMain),
+                             to_qrgb(kDeriv));
 }
 void nest_floor_fine(QImage& img) {
     bench::DirectImage direct(img);
     const Data& d = data();
-    bench::nest_direct_fine(direct, fine_stamps(), fine_offsets(), d.nest, d.nest_view, 400, 400,
-                            to_qrgb(kMain), to_qrgb(kDeriv), true);
+    bench::nest_direct_fine(direct, fine_shapes(), d.nest, d.nest_view, 400, 400, to_qrgb(kMain),
+                            to_qrgb(kDeriv), true);
 }
 
 Surface& surface() {

@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace tavolan::bench {
 
@@ -101,25 +103,21 @@ public:
         }
     }
 
-    // The finer ratio's shapes as a pass holds them: plain values, read once
-    // (a pixel written could be the shapes' own counts, to the compiler).
+    // The finer ratio's shapes as a pass holds them: plain values, read once.
     struct Fine {
         const DotStamps* stamps;
-        const qsizetype* offsets;  // of the first shape; the others follow, count apart
-        int count, reach;
+        const StampOffsets* offsets;
+        int pairs, singles, reach;
         Fine(const DotStamps& s, const StampOffsets& o)
-            : stamps(&s), offsets(o.shape(0, 0)), count(o.count()), reach(s.reach()) {}
+            : stamps(&s), offsets(&o), pairs(o.pair_count()), singles(o.single_count()), reach(s.reach()) {}
     };
-    // The finer ratio's dot around a device point, from the surface's shapes,
-    // written through their offsets in this image's scan lines.
+    // The finer ratio's dot around a device point, from the surface's shapes.
     void stamp(const Fine& f, double x, double y, QRgb c) {
         const DotStamps::Place p = DotStamps::place(x, y);
         const int reach = f.reach;
         if (p.x >= reach && p.y >= reach && p.x + reach < w_ && p.y + reach < h_) {
-            const int n = f.count;
-            const qsizetype* offset = f.offsets + qsizetype(p.phase_y * DotStamps::kPhases + p.phase_x) * n;
-            QRgb* centre = reinterpret_cast<QRgb*>(bits_ + qsizetype(p.y) * stride_) + p.x;
-            for (int k = 0; k < n; ++k) centre[offset[k]] = c;
+            write_stamp(reinterpret_cast<QRgb*>(bits_ + qsizetype(p.y) * stride_) + p.x,
+                        f.offsets->shape(p.phase_x, p.phase_y), f.pairs, f.singles, c);
         } else {
             const DotStamps& s = *f.stamps;
             const DotStamps::Shape shape = s.shape(p.phase_x, p.phase_y);
@@ -196,11 +194,9 @@ inline void quint_direct(DirectImage img, const SampleStore& s, const Viewport& 
 // The same passes at a finer ratio, into an image of that many device pixels
 // per pixel: quintplot's dots on their own point, nestplot's on their pixel's
 // centre, lines between pixel centres.
-inline void quint_direct_fine(DirectImage img, const DotStamps& stamps, const StampOffsets& offsets,
-                              const SampleStore& s, const Viewport& v, double w, double h, QRgb main,
-                              QRgb deriv) {
-    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
-    const DirectImage::Fine fine(stamps, offsets);
+inline void quint_direct_fine(DirectImage img, const DirectImage::Fine& fine, const SampleStore& s,
+                              const Viewport& v, double w, double h, QRgb main, QRgb deriv) {
+    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = fine.stamps->ratio();
     auto dot = [&](double x, double y, QRgb c) {
         const double px = (v.origin_x + x * sx) + 0.5;
         const double py = (v.origin_y + y * sy) + 0.5;
@@ -215,11 +211,9 @@ inline void quint_direct_fine(DirectImage img, const DotStamps& stamps, const St
     }
 }
 
-inline void nest_direct_fine(DirectImage img, const DotStamps& stamps, const StampOffsets& offsets,
-                             const SampleStore& s, const Viewport& v, double w, double h, QRgb main,
-                             QRgb deriv, bool join) {
-    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
-    const DirectImage::Fine fine(stamps, offsets);
+inline void nest_direct_fine(DirectImage img, const DirectImage::Fine& fine, const SampleStore& s,
+                             const Viewport& v, double w, double h, QRgb main, QRgb deriv, bool join) {
+    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = fine.stamps->ratio();
     int last_x[2] = {0, 0}, last_y[2] = {0, 0};
     auto dot = [&](int c, double x, double y, QRgb rgb) {
         const double px = (v.origin_x + x * sx) + 0.5;
@@ -232,7 +226,7 @@ inline void nest_direct_fine(DirectImage img, const DotStamps& stamps, const Sta
         img.stamp(fine, (qx + 0.5) * r, (qy + 0.5) * r, rgb);
         if (join && last_x[c] != 0 && last_y[c] != 0 && x * y != 0)
             img.thick_line((qx + 0.5) * r, (qy + 0.5) * r, (last_x[c] + 0.5) * r, (last_y[c] + 0.5) * r,
-                           stamps.thickness(), rgb);
+                           fine.stamps->thickness(), rgb);
         last_x[c] = qx;
         last_y[c] = qy;
     };

@@ -297,7 +297,8 @@ private:
           px_(s.pixels()),
           stamps_(s.stamps_),
           offsets_(&s.stamp_offsets_),
-          dot_pixels_(s.stamp_offsets_.count()),
+          pair_count_(s.stamp_offsets_.pair_count()),
+          single_count_(s.stamp_offsets_.single_count()),
           ratio_(s.ratio_),
           last_x_(float(px_.width - 1)),
           last_y_(float(px_.height - 1)),
@@ -312,10 +313,8 @@ private:
         // every edge (its eighth moves it by at most half an eighth).
         if (x >= reach_ + 1 && y >= reach_ + 1 && x < px_.width - reach_ - 1 && y < px_.height - reach_ - 1) {
             const DotStamps::Place p = DotStamps::place(x, y);
-            const qsizetype* offset = offsets_->shape(p.phase_x, p.phase_y);
-            QRgb* centre = reinterpret_cast<QRgb*>(px_.bits + qsizetype(p.y) * px_.stride) + p.x;
-            const int n = dot_pixels_;  // a local: a pixel written could be the member, to the compiler
-            for (int k = 0; k < n; ++k) centre[offset[k]] = rgb;
+            write_stamp(reinterpret_cast<QRgb*>(px_.bits + qsizetype(p.y) * px_.stride) + p.x,
+                        offsets_->shape(p.phase_x, p.phase_y), pair_count_, single_count_, rgb);
             touch();
         } else {
             surface_.device_dot(x, y, rgb);
@@ -336,7 +335,7 @@ private:
     const Pixels px_;
     const DotStamps* const stamps_;
     const StampOffsets* const offsets_;
-    const int dot_pixels_;  // of every shape, padded
+    const int pair_count_, single_count_;  // of every shape, padded
     const qreal ratio_;
     const float last_x_, last_y_;                // the last pixel's position in x and y, at ratio 1
     const unsigned inner_width_, inner_height_;  // columns and rows 1 .. width - 2 (height - 2)
