@@ -35,9 +35,12 @@ const Data& data() {
     return d;
 }
 
+// Cleared with the surface's own loop: QImage::fill would leave the vector
+// registers' upper halves in use, and the floor's whole pass would run slower
+// for it, as the surface's did before it cleared that way.
 QImage black_image(int size = 400) {
     QImage img(size, size, QImage::Format_RGB32);
-    img.fill(to_qrgb(0));
+    fill_pixels(img.bits(), img.bytesPerLine(), size, size, to_qrgb(0));
     return img;
 }
 
@@ -45,6 +48,12 @@ constexpr qreal kFine = 2;
 const DotStamps& fine_stamps() {
     static const DotStamps s(kFine);
     return s;
+}
+// In the scan lines of an image 800 device pixels wide.
+const bench::DirectImage::Fine& fine_shapes() {
+    static const StampOffsets offsets(fine_stamps(), 800);
+    static const bench::DirectImage::Fine f(fine_stamps(), offsets);
+    return f;
 }
 
 // Through the surface's writer, as the programs' plot passes draw.
@@ -73,13 +82,13 @@ void nest_floor(QImage& img) {
 void quint_floor_fine(QImage& img) {
     bench::DirectImage direct(img);
     const Data& d = data();
-    bench::quint_direct_fine(direct, fine_stamps(), d.quint, d.quint_view, 400, 400, to_qrgb(kMain),
+    bench::quint_direct_fine(direct, fine_shapes(), d.quint, d.quint_view, 400, 400, to_qrgb(kMain),
                              to_qrgb(kDeriv));
 }
 void nest_floor_fine(QImage& img) {
     bench::DirectImage direct(img);
     const Data& d = data();
-    bench::nest_direct_fine(direct, fine_stamps(), d.nest, d.nest_view, 400, 400, to_qrgb(kMain),
+    bench::nest_direct_fine(direct, fine_shapes(), d.nest, d.nest_view, 400, 400, to_qrgb(kMain),
                             to_qrgb(kDeriv), true);
 }
 
@@ -297,8 +306,7 @@ int main(int argc, char** argv) {
                                  "BM_nest_plot_qpainter_lines", 0.1),
             bench::ratio_row("plot pass quintplot at ratio 2, 20000 dots", "BM_quint_plot_pass_fine",
                              "BM_quint_plot_floor_fine", 1.5),
-            // Its floor comes out slower than the surface's own lines: shown only.
-            bench::info_row("plot pass nestplot at ratio 2, dots + lines", "BM_nest_plot_pass_lines_fine",
-                            "BM_nest_plot_floor_lines_fine"),
+            bench::ratio_row("plot pass nestplot at ratio 2, dots + lines", "BM_nest_plot_pass_lines_fine",
+                             "BM_nest_plot_floor_lines_fine", 1.5),
         });
 }

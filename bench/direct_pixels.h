@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace tavolan::bench {
 
@@ -101,18 +103,24 @@ public:
         }
     }
 
+    // The finer ratio's shapes as a pass holds them: plain values, read once.
+    struct Fine {
+        const DotStamps* stamps;
+        const StampOffsets* offsets;
+        int pairs, singles, reach;
+        Fine(const DotStamps& s, const StampOffsets& o)
+            : stamps(&s), offsets(&o), pairs(o.pair_count()), singles(o.single_count()), reach(s.reach()) {}
+    };
     // The finer ratio's dot around a device point, from the surface's shapes.
-    void stamp(const DotStamps& s, double x, double y, QRgb c) {
+    void stamp(const Fine& f, double x, double y, QRgb c) {
         const DotStamps::Place p = DotStamps::place(x, y);
-        const DotStamps::Shape shape = s.shape(p.phase_x, p.phase_y);
-        const int reach = s.reach();
+        const int reach = f.reach;
         if (p.x >= reach && p.y >= reach && p.x + reach < w_ && p.y + reach < h_) {
-            uchar* centre = bits_ + qsizetype(p.y) * stride_;
-            for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r) {
-                QRgb* row = reinterpret_cast<QRgb*>(centre + qsizetype(r->dy) * stride_) + p.x;
-                for (int i = r->x0; i < r->x1; ++i) row[i] = c;
-            }
+            write_stamp(reinterpret_cast<QRgb*>(bits_ + qsizetype(p.y) * stride_) + p.x,
+                        f.offsets->shape(p.phase_x, p.phase_y), f.pairs, f.singles, c);
         } else {
+            const DotStamps& s = *f.stamps;
+            const DotStamps::Shape shape = s.shape(p.phase_x, p.phase_y);
             for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r)
                 for (int i = r->x0; i < r->x1; ++i) put(p.x + i, p.y + r->dy, c);
         }
@@ -186,15 +194,15 @@ inline void quint_direct(DirectImage img, const SampleStore& s, const Viewport& 
 // The same passes at a finer ratio, into an image of that many device pixels
 // per pixel: quintplot's dots on their own point, nestplot's on their pixel's
 // centre, lines between pixel centres.
-inline void quint_direct_fine(DirectImage img, const DotStamps& stamps, const SampleStore& s,
+inline void quint_direct_fine(DirectImage img, const DirectImage::Fine& fine, const SampleStore& s,
                               const Viewport& v, double w, double h, QRgb main, QRgb deriv) {
-    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
+    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = fine.stamps->ratio();
     auto dot = [&](double x, double y, QRgb c) {
         const double px = (v.origin_x + x * sx) + 0.5;
         const double py = (v.origin_y + y * sy) + 0.5;
         if (x == 0 || y == 0) return;
         if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) return;
-        img.stamp(stamps, double(float(px)) * r, double(float(py)) * r, c);
+        img.stamp(fine, double(float(px)) * r, double(float(py)) * r, c);
     };
     const int n = s.sample_count;
     for (int i = 1; i <= n; ++i) {
@@ -203,9 +211,9 @@ inline void quint_direct_fine(DirectImage img, const DotStamps& stamps, const Sa
     }
 }
 
-inline void nest_direct_fine(DirectImage img, const DotStamps& stamps, const SampleStore& s,
+inline void nest_direct_fine(DirectImage img, const DirectImage::Fine& fine, const SampleStore& s,
                              const Viewport& v, double w, double h, QRgb main, QRgb deriv, bool join) {
-    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = stamps.ratio();
+    const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = fine.stamps->ratio();
     int last_x[2] = {0, 0}, last_y[2] = {0, 0};
     auto dot = [&](int c, double x, double y, QRgb rgb) {
         const double px = (v.origin_x + x * sx) + 0.5;
@@ -215,10 +223,10 @@ inline void nest_direct_fine(DirectImage img, const DotStamps& stamps, const Sam
             return;
         }
         const int qx = int(std::floor(px + 0.5)), qy = int(std::floor(py + 0.5));
-        img.stamp(stamps, (qx + 0.5) * r, (qy + 0.5) * r, rgb);
+        img.stamp(fine, (qx + 0.5) * r, (qy + 0.5) * r, rgb);
         if (join && last_x[c] != 0 && last_y[c] != 0 && x * y != 0)
             img.thick_line((qx + 0.5) * r, (qy + 0.5) * r, (last_x[c] + 0.5) * r, (last_y[c] + 0.5) * r,
-                           stamps.thickness(), rgb);
+                           fine.stamps->thickness(), rgb);
         last_x[c] = qx;
         last_y[c] = qy;
     };

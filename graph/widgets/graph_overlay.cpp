@@ -139,7 +139,15 @@ std::optional<QPoint> GraphOverlay::marker_pixel(TraceCurve curve) const {
 }
 
 void GraphOverlay::paint_grid(QPainter& painter, const PlotMapping& m) const {
-    const GridLayout g = grid_layout(m);
+    // The numbers' font as the painter holds it, for its device.
+    painter.setFont(overlay_label_font());
+    const QFont font = painter.font();
+    if (!grid_labels_ || !(grid_labels_->mapping == m) || grid_labels_->font != font) {
+        GridLayout layout = grid_layout(m);
+        auto labels = grid_label_rects(layout, m, QFontMetrics(font));
+        grid_labels_ = GridLabels{m, font, std::move(layout), std::move(labels)};
+    }
+    const GridLayout& g = grid_labels_->grid;
     const Colour back = surface_.back_colour();
     QColor line = overlay_ink(back);
     line.setAlpha(80);
@@ -162,9 +170,7 @@ void GraphOverlay::paint_grid(QPainter& painter, const PlotMapping& m) const {
         }
     }
 
-    painter.setFont(overlay_label_font());
-    const QFontMetrics fm(painter.font());
-    for (const auto& [text, rect] : grid_label_rects(g, m, fm)) {
+    for (const auto& [text, rect] : grid_labels_->labels) {
         painter.fillRect(rect, overlay_halo(back));
         painter.setPen(overlay_ink(back));
         painter.drawText(rect, Qt::AlignCenter, text);

@@ -97,6 +97,16 @@ private:
     std::array<int, 2> marker_{-1, -1};
     bool rounded_dots_ = false;
     bool grid_shown_ = false;
+    // The grid and its numbers' boxes for the last mapping and font painted:
+    // laying the numbers out (formatting and measuring each) took a third of
+    // every repaint, and the picture moves far less often than it repaints.
+    struct GridLabels {
+        PlotMapping mapping;
+        QFont font;
+        GridLayout grid;
+        std::vector<std::pair<QString, QRect>> labels;
+    };
+    mutable std::optional<GridLabels> grid_labels_;
 };
 
 // The axis numbers' boxes for a grid, in the font metrics they are drawn with.

@@ -486,9 +486,24 @@ void PlotToolsTest::gridNumbersOnTheirPixels() {
     QVERIFY(same_pixels(q.surface().image(), plain));
     QTest::keyClick(q.form, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(same_pixels(QGuiApplication::clipboard()->image(), shown));
+    // Zoomed again, the grid and its numbers follow the new picture.
+    wheel(q.graph().Picture1, {200, 200}, 120);
+    QCoreApplication::processEvents();
+    const PlotMapping m2 = q.drawn().mapping();
+    const GridLayout g2 = q.overlay().grid();
+    QVERIFY(g2.step_x != g.step_x);
+    const QImage plain2 = q.surface().image();
+    const QImage shown2 = q.overlay().composed_image();
+    for (const auto& [text, rect] : grid_label_rects(g2, m2, QFontMetrics(overlay_label_font()))) {
+        int changed = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                changed += shown2.pixel(x, y) != plain2.pixel(x, y);
+        QVERIFY2(changed > 10, qPrintable(text));
+    }
     QTest::keyClick(q.form, Qt::Key_G, Qt::ControlModifier);
     QVERIFY(!q.overlay().grid_shown());
-    QVERIFY(same_pixels(q.overlay().composed_image(), plain));
+    QVERIFY(same_pixels(q.overlay().composed_image(), plain2));
     // On a light background the ink turns dark.
     QCOMPARE(overlay_ink(0xFFFFFF), QColor(0, 0, 0));
     QCOMPARE(overlay_ink(0x000000), QColor(255, 255, 255));

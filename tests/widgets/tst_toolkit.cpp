@@ -7,6 +7,7 @@
 #include "toolkit/widgets/window_handle.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QtTest>
@@ -77,6 +78,8 @@ private:
 class ToolkitTest : public QObject {
     Q_OBJECT
 private slots:
+    // First, while no painting has started a thread that a later one could reuse.
+    void tallControlsPaintOnTheirOwnThread();
     void loadOnFirstUse();
     void unloadFromOwnHandler();
     void closeBoxUnloadsAndLastWindowEnds();
@@ -89,11 +92,33 @@ private slots:
     void textBoxLostFocus();
     void writtenTextShowsItsStart();
     void surfaceCircleIsRing();
+    void surfaceFineDotIsItsShape_data();
+    void surfaceFineDotIsItsShape();
     void surfaceLineAndClipping();
     void surfaceBackgroundClearsAndFollowsResize();
     void surfaceDrawsOnAfterCopyHeld();
     void colourConversion();
 };
+
+namespace {
+int threads_of_process() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+}  // namespace
+
+void ToolkitTest::tallControlsPaintOnTheirOwnThread() {
+    // Tall enough that Qt would split their fills among pool threads.
+    QWidget host;
+    host.resize(200, 500);
+    ScrollBar bar(Qt::Vertical, &host);
+    place(&bar, 0, 0, 17, 424);
+    Button button(&host, QStringLiteral("Go"));
+    place(&button, 20, 0, 60, 170);
+    const int before = threads_of_process();
+    QVERIFY(!bar.grab().isNull());
+    QVERIFY(!button.grab().isNull());
+    QCOMPARE(threads_of_process(), before);
+}
 
 void ToolkitTest::loadOnFirstUse() {
     TwoWindows p;
@@ -310,6 +335,36 @@ void ToolkitTest::surfaceCircleIsRing() {
     for (float v : {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f})
         s.circle(v, 5, 0xFFFFFF);
     QCOMPARE(count(img, 0xFFFFFF), 0);
+}
+
+void ToolkitTest::surfaceFineDotIsItsShape_data() {
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal r : {1.25, 1.5, 2.0, 3.0}) QTest::addRow("%g", r) << r;
+}
+
+// A dot wholly on the image is written through its shape's pixel offsets: the
+// same pixels as the shape's runs, for centres at every eighth of a pixel.
+void ToolkitTest::surfaceFineDotIsItsShape() {
+    QFETCH(qreal, ratio);
+    QWidget host;
+    Surface s(&host);
+    s.setGeometry(0, 0, 31, 23);
+    s.set_fixed_pixel_ratio(ratio);
+    const DotStamps stamps(ratio);
+    for (int k = 0; k < 80; ++k) {
+        const float x = 6 + k * 0.2031f, y = 7 + k * 0.1173f;
+        s.set_back_colour(0);
+        s.circle(x, y, 0x0000FF);
+        const QImage& drawn = s.image();
+        QImage expected(drawn.size(), QImage::Format_RGB32);
+        expected.fill(0xFF000000);
+        expected.setDevicePixelRatio(ratio);
+        const DotStamps::Place p = DotStamps::place(double(x) * ratio, double(y) * ratio);
+        const DotStamps::Shape shape = stamps.shape(p.phase_x, p.phase_y);
+        for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r)
+            for (int i = r->x0; i < r->x1; ++i) expected.setPixel(p.x + i, p.y + r->dy, 0xFFFF0000);
+        QCOMPARE(drawn, expected);
+    }
 }
 
 void ToolkitTest::surfaceLineAndClipping() {

@@ -6,11 +6,13 @@
 // y, as runs of whole pixels per row that a plot pass copies straight into
 // the image's scan lines.
 
+#include <QRgb>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -97,5 +99,81 @@ private:
     std::vector<Run> runs_;
     std::array<std::pair<int, int>, kPhases * kPhases> bounds_{};  // each shape's runs
 };
+
+// Every shape's pixels as offsets from the pixel holding the centre, in an
+// image of the given stride (in pixels), to be written two neighbours of a
+// row at once wherever a run has two (a run of odd length ends on a pair
+// overlapping its last but one) and one by one only where a run has one.
+// Every shape is padded to the same counts by writing one of its pixels
+// again. A dot is then two loops of fixed counts, which the processor
+// predicts, in about half the stores: a short loop a run, of lengths that
+// change from shape to shape, was mispredicted at nearly every run.
+// The offsets are as wide as an image index: a pixel written through a QRgb
+// pointer cannot be one of them, so they stay in registers.
+class StampOffsets {
+public:
+    struct Shape {
+        const qsizetype* pairs;    // pair_count() of them
+        const qsizetype* singles;  // single_count() of them
+    };
+
+    StampOffsets() = default;
+    StampOffsets(const DotStamps& stamps, qsizetype stride) {
+        constexpr int kShapes = DotStamps::kPhases * DotStamps::kPhases;
+        std::vector<std::vector<qsizetype>> pairs(kShapes), singles(kShapes);
+        for (int k = 0; k < kShapes; ++k) {
+            const DotStamps::Shape shape = stamps.shape(k % DotStamps::kPhases, k / DotStamps::kPhases);
+            for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r) {
+                const qsizetype row = qsizetype(r->dy) * stride;
+                int x = r->x0;
+                for (; x + 2 <= r->x1; x += 2) pairs[k].push_back(row + x);
+                if (x == r->x1) continue;
+                if (r->x1 - r->x0 >= 2)
+                    pairs[k].push_back(row + r->x1 - 2);
+                else
+                    singles[k].push_back(row + x);
+            }
+            // A ring at least one pixel wide lights pixels at every phase.
+            Q_ASSERT(!pairs[k].empty() || !singles[k].empty());
+        }
+        // Pairs are padded with a pair of their own shape: a shape with none
+        // (a ring thinner than two pixels) has every shape written one by one.
+        const bool paired = std::all_of(pairs.begin(), pairs.end(), [](const auto& p) { return !p.empty(); });
+        for (int k = 0; k < kShapes; ++k) {
+            if (!paired) {
+                for (const qsizetype q : pairs[k]) singles[k].insert(singles[k].end(), {q, q + 1});
+                pairs[k].clear();
+            }
+            pair_count_ = std::max(pair_count_, int(pairs[k].size()));
+            single_count_ = std::max(single_count_, int(singles[k].size()));
+        }
+        for (int k = 0; k < kShapes; ++k) {
+            const qsizetype lit = pairs[k].empty() ? singles[k].front() : pairs[k].front();
+            if (!pairs[k].empty()) pairs[k].resize(size_t(pair_count_), pairs[k].back());
+            singles[k].resize(size_t(single_count_), singles[k].empty() ? lit : singles[k].back());
+            pairs_.insert(pairs_.end(), pairs[k].begin(), pairs[k].end());
+            singles_.insert(singles_.end(), singles[k].begin(), singles[k].end());
+        }
+    }
+    int pair_count() const { return pair_count_; }
+    int single_count() const { return single_count_; }
+    Shape shape(int phase_x, int phase_y) const {
+        const size_t k = size_t(phase_y * DotStamps::kPhases + phase_x);
+        return {pairs_.data() + k * size_t(pair_count_), singles_.data() + k * size_t(single_count_)};
+    }
+
+private:
+    int pair_count_ = 0, single_count_ = 0;
+    std::vector<qsizetype> pairs_, singles_;  // shape after shape
+};
+
+// A dot wholly on the image, from the pixel holding its centre. The counts
+// come as values: held where a pixel written could be them, to the compiler,
+// they would be read again at every store.
+inline void write_stamp(QRgb* centre, StampOffsets::Shape shape, int pairs, int singles, QRgb rgb) {
+    const quint64 two = quint64(rgb) << 32 | rgb;
+    for (int k = 0; k < pairs; ++k) std::memcpy(centre + shape.pairs[k], &two, sizeof two);
+    for (int k = 0; k < singles; ++k) centre[shape.singles[k]] = rgb;
+}
 
 }  // namespace tavolan

@@ -62,6 +62,7 @@ void Surface::bind() {
     stride_ = image_.bytesPerLine();
     width_ = image_.width();
     height_ = image_.height();
+    stamp_offsets_ = stamps_ ? StampOffsets(*stamps_, stride_ / qsizetype(sizeof(QRgb))) : StampOffsets();
 }
 
 void Surface::set_fixed_pixel_ratio(qreal ratio) {

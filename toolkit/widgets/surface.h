@@ -219,6 +219,7 @@ private:
     qreal ratio_ = 1;
     qreal fixed_ratio_ = 0;
     const DotStamps* stamps_ = nullptr;  // the finer ratio's shapes; none at ratio 1
+    StampOffsets stamp_offsets_;         // the same in the image's scan lines
     std::vector<std::shared_ptr<const SurfaceDrawing>> kept_;
     quint64 cleared_at_ = 0;  // drawings_ right after the last clear
     quint64 kept_count_ = 0;  // the drawings that the kept ones made
@@ -295,6 +296,9 @@ private:
         : surface_(s),
           px_(s.pixels()),
           stamps_(s.stamps_),
+          offsets_(&s.stamp_offsets_),
+          pair_count_(s.stamp_offsets_.pair_count()),
+          single_count_(s.stamp_offsets_.single_count()),
           ratio_(s.ratio_),
           last_x_(float(px_.width - 1)),
           last_y_(float(px_.height - 1)),
@@ -309,12 +313,8 @@ private:
         // every edge (its eighth moves it by at most half an eighth).
         if (x >= reach_ + 1 && y >= reach_ + 1 && x < px_.width - reach_ - 1 && y < px_.height - reach_ - 1) {
             const DotStamps::Place p = DotStamps::place(x, y);
-            const DotStamps::Shape shape = stamps_->shape(p.phase_x, p.phase_y);
-            uchar* centre = px_.bits + qsizetype(p.y) * px_.stride;
-            for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r) {
-                QRgb* row = reinterpret_cast<QRgb*>(centre + qsizetype(r->dy) * px_.stride) + p.x;
-                for (int i = r->x0; i < r->x1; ++i) row[i] = rgb;
-            }
+            write_stamp(reinterpret_cast<QRgb*>(px_.bits + qsizetype(p.y) * px_.stride) + p.x,
+                        offsets_->shape(p.phase_x, p.phase_y), pair_count_, single_count_, rgb);
             touch();
         } else {
             surface_.device_dot(x, y, rgb);
@@ -334,6 +334,8 @@ private:
     Surface& surface_;
     const Pixels px_;
     const DotStamps* const stamps_;
+    const StampOffsets* const offsets_;
+    const int pair_count_, single_count_;  // of every shape, padded
     const qreal ratio_;
     const float last_x_, last_y_;                // the last pixel's position in x and y, at ratio 1
     const unsigned inner_width_, inner_height_;  // columns and rows 1 .. width - 2 (height - 2)
