@@ -120,6 +120,8 @@ private slots:
     void tooltipAtDeepZoomReadsNonZero();
     void shiftTraceShowsNearestSample();
     void shiftAloneTogglesTrace();
+    void clickRecentres_data();
+    void clickRecentres();
     void gridNumbersOnTheirPixels();
     void gridNumbersInsideEdges_data();
     void gridNumbersInsideEdges();
@@ -433,6 +435,31 @@ void PlotToolsTest::shiftAloneTogglesTrace() {
     QTest::keyRelease(keys, Qt::Key_Shift);
     QCOMPARE(n.overlay().marker_sample(TraceCurve::main), -1);
     QCOMPARE(n.overlay().marker_sample(TraceCurve::derivative), -1);
+}
+
+void PlotToolsTest::clickRecentres_data() {
+    QTest::addColumn<bool>("nest");
+    QTest::newRow("quintplot") << false;
+    QTest::newRow("nestplot") << true;
+}
+
+// A click on the surface makes the point under it the centre, in both
+// programs: the readouts say it and the picture is drawn about it.
+void PlotToolsTest::clickRecentres() {
+    QFETCH(bool, nest);
+    std::unique_ptr<Quint> q;
+    std::unique_ptr<Nest> n;
+    if (nest)
+        n = std::make_unique<Nest>();
+    else
+        q = std::make_unique<Quint>();
+    QVERIFY2(nest ? n->ok() : q->ok(), nest ? n->error() : q->error());
+    GraphView& g = nest ? n->graph() : q->graph();
+    nest ? n->go() : q->go();
+    QTest::mouseClick(g.Picture1, Qt::LeftButton, {}, QPoint(260, 180));
+    QCOMPARE(g.centralx_txt->text(), QStringLiteral("0.3"));
+    QCOMPARE(g.centraly_txt->text(), QStringLiteral("0.1"));
+    QCOMPARE(point_at(nest ? n->drawn() : q->drawn(), {200, 200}), QPointF(0.3, 0.1));
 }
 
 // After a pan and a zoom the grid lines light the columns and rows of their
