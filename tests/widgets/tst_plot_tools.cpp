@@ -58,6 +58,22 @@ struct Nest : testing::ProgramFixture<nest::NestplotApp> {
     nest::con_frm& panel() { return *app->con.peek(); }
 };
 
+// One of the two programs, as a test row chooses.
+struct EitherProgram {
+    explicit EitherProgram(bool nest) {
+        if (nest)
+            n = std::make_unique<Nest>();
+        else
+            q = std::make_unique<Quint>();
+    }
+    bool ok() const { return n ? n->ok() : q->ok(); }
+    const char* error() const { return n ? n->error() : q->error(); }
+    GraphView& graph() const { return n ? n->graph() : q->graph(); }
+    void go() { n ? n->go() : q->go(); }
+    std::unique_ptr<Quint> q;
+    std::unique_ptr<Nest> n;
+};
+
 void wheel(QWidget* w, QPointF pos, int dy, Qt::KeyboardModifiers mods = {}) {
     QWheelEvent e(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, dy), Qt::NoButton, mods, Qt::NoScrollPhase,
                   false);
@@ -189,16 +205,11 @@ void PlotToolsTest::wheelKeepsPointUnderPointer() {
     QFETCH(int, delta);
     QFETCH(int, bar);
     QFETCH(Qt::KeyboardModifiers, mods);
-    std::unique_ptr<Quint> q;
-    std::unique_ptr<Nest> n;
-    if (nest)
-        n = std::make_unique<Nest>();
-    else
-        q = std::make_unique<Quint>();
-    QVERIFY2(nest ? n->ok() : q->ok(), nest ? n->error() : q->error());
-    GraphView& g = nest ? n->graph() : q->graph();
-    DrawnPicture& drawn = nest ? n->drawn() : q->drawn();
-    nest ? n->go() : q->go();
+    EitherProgram p(nest);
+    QVERIFY2(p.ok(), p.error());
+    GraphView& g = p.graph();
+    DrawnPicture& drawn = g.drawn();
+    p.go();
     QCoreApplication::processEvents();
     const QPointF before = point_at(drawn, pos);
     const QImage picture = g.Picture1->image().copy();
@@ -447,19 +458,14 @@ void PlotToolsTest::clickRecentres_data() {
 // programs: the readouts say it and the picture is drawn about it.
 void PlotToolsTest::clickRecentres() {
     QFETCH(bool, nest);
-    std::unique_ptr<Quint> q;
-    std::unique_ptr<Nest> n;
-    if (nest)
-        n = std::make_unique<Nest>();
-    else
-        q = std::make_unique<Quint>();
-    QVERIFY2(nest ? n->ok() : q->ok(), nest ? n->error() : q->error());
-    GraphView& g = nest ? n->graph() : q->graph();
-    nest ? n->go() : q->go();
+    EitherProgram p(nest);
+    QVERIFY2(p.ok(), p.error());
+    GraphView& g = p.graph();
+    p.go();
     QTest::mouseClick(g.Picture1, Qt::LeftButton, {}, QPoint(260, 180));
     QCOMPARE(g.centralx_txt->text(), QStringLiteral("0.3"));
     QCOMPARE(g.centraly_txt->text(), QStringLiteral("0.1"));
-    QCOMPARE(point_at(nest ? n->drawn() : q->drawn(), {200, 200}), QPointF(0.3, 0.1));
+    QCOMPARE(point_at(g.drawn(), {200, 200}), QPointF(0.3, 0.1));
 }
 
 // After a pan and a zoom the grid lines light the columns and rows of their
@@ -609,19 +615,14 @@ void PlotToolsTest::svgMatchesPng() {
     QFETCH(bool, grid);
     const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
     if (rsvg.isEmpty()) QSKIP("rsvg-convert (librsvg2-bin) is not installed");
-    std::unique_ptr<Quint> q;
-    std::unique_ptr<Nest> n;
-    if (nest)
-        n = std::make_unique<Nest>();
-    else
-        q = std::make_unique<Quint>();
-    QVERIFY2(nest ? n->ok() : q->ok(), nest ? n->error() : q->error());
-    GraphView& g = nest ? n->graph() : q->graph();
+    EitherProgram p(nest);
+    QVERIFY2(p.ok(), p.error());
+    GraphView& g = p.graph();
     if (nest) {
-        n->form->linechk->setChecked(true);
-        n->go();
+        p.n->form->linechk->setChecked(true);
+        p.n->go();
     } else {
-        q->go();
+        p.q->go();
         if (grid) {
             QTest::mouseClick(g.Picture1, Qt::LeftButton, {}, QPoint(260, 180));
             wheel(g.Picture1, {150, 90}, 240);
