@@ -44,7 +44,7 @@ struct CurvePoint {
     int multiplicity = 0;  // of a root or touch; 0 when not known (nestplot)
 
     // nestplot's kinds.
-    int pole_left = 0, pole_right = 0;        // the sign of the infinity each side tends to, 0 unknown
+    int pole_left = 0, pole_right = 0;         // the sign of the infinity each side tends to, 0 unknown
     double jump_left = NAN, jump_right = NAN;  // a jump's limits from the left and from the right
     int undefined_side = 0;                    // a domain edge: -1 undefined on the left, +1 on the right
     bool guard_zero = false;                   // the function is given the value 0 here where it has none

@@ -41,6 +41,9 @@ public:
     // same column of the picture, unless the grid is shorter now.
     void follow(int count);
     void reset() { *this = TraceCursor{}; }
+    // Puts the point on sample index (1 .. count) of its curve, as a point of
+    // interest's nearest sample does.
+    void jump_to(int index) { index_ = index; }
 
 private:
     int index_ = 0;

@@ -4,6 +4,8 @@
 // where a warning goes. The main window implements it; the view calls it,
 // never a callback that may be unset.
 
+#include "graph/core/curve_points.h"
+#include "graph/core/trace_curve.h"
 #include "toolkit/core/colour.h"
 
 #include <QString>
@@ -36,6 +38,12 @@ public:
     virtual QString plotted_formula() const = 0;
     // The program's modal warning.
     virtual void warn(const QString& text) = 0;
+    // The points of interest of a curve of the last sampling pass, from the
+    // host's own copy of that pass's function and view (never the boxes or
+    // the panel as edited since).
+    virtual CurvePoints curve_points(TraceCurve curve) const = 0;
+    // Whether its curves can break (poles, jumps, domain edges).
+    virtual bool curves_can_break() const = 0;
 };
 
 }  // namespace tavolan

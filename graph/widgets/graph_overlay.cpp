@@ -252,10 +252,17 @@ void GraphOverlay::paint_markers(QPainter& painter, const PlotMapping& m) const 
     }
 }
 
+void GraphOverlay::set_marks(bool shown, std::vector<PointMark> marks) {
+    marks_shown_ = shown;
+    marks_ = shown ? std::move(marks) : std::vector<PointMark>{};
+    repaint_later();
+}
+
 void GraphOverlay::paint_onto(QPainter& painter, bool with_markers) const {
     const PlotMapping m = mapping();
     painter.save();
     if (grid_shown_) paint_grid(painter, m);
+    if (marks_shown_) paint_marks(painter, marks_, m, surface_.back_colour(), rounded_dots_);
     if (with_markers) paint_markers(painter, m);
     painter.restore();
 }
@@ -263,7 +270,7 @@ void GraphOverlay::paint_onto(QPainter& painter, bool with_markers) const {
 QImage GraphOverlay::composed_image(bool with_markers) const {
     // A deep copy: the surface keeps drawing straight into its own buffer.
     QImage image = surface_.image().copy();
-    if (grid_shown_ || with_markers) {
+    if (grid_shown_ || marks_shown_ || with_markers) {
         QPainter painter(&image);
         paint_onto(painter, with_markers);
     }

@@ -21,6 +21,7 @@
 #include "graph/core/grid_layout.h"
 #include "graph/core/plot_mapping.h"
 #include "graph/core/trace_curve.h"
+#include "graph/widgets/point_marks.h"
 #include "toolkit/core/colour.h"
 
 #include <QFontMetrics>
@@ -66,6 +67,12 @@ public:
     void set_whole_pixel_dots(bool rounded) { rounded_dots_ = rounded; }
     bool whole_pixel_dots() const { return rounded_dots_; }
 
+    // --- marks of the points of interest (Ctrl+M) ---
+    bool marks_shown() const { return marks_shown_; }
+    // Shows these marks, or none when shown is false.
+    void set_marks(bool shown, std::vector<PointMark> marks);
+    const std::vector<PointMark>& marks() const { return marks_; }
+
     // --- grid and axis numbers ---
     bool grid_shown() const { return grid_shown_; }
     void set_grid_shown(bool shown);
@@ -82,7 +89,7 @@ public:
     // size: what export and copy take.
     QImage composed_image(bool with_markers = false) const;
     // Whether there is anything to paint over the picture.
-    bool shows_anything() const { return grid_shown_ || marker_[0] >= 0 || marker_[1] >= 0; }
+    bool shows_anything() const { return grid_shown_ || marks_shown_ || marker_[0] >= 0 || marker_[1] >= 0; }
 
 private:
     PlotMapping mapping() const;
@@ -97,6 +104,8 @@ private:
     std::array<int, 2> marker_{-1, -1};
     bool rounded_dots_ = false;
     bool grid_shown_ = false;
+    bool marks_shown_ = false;
+    std::vector<PointMark> marks_;
     // The grid and its numbers' boxes for the last mapping and font painted:
     // laying the numbers out (formatting and measuring each) took a third of
     // every repaint, and the picture moves far less often than it repaints.

@@ -5,6 +5,7 @@
 #include "graph/widgets/exact_dots_drawing.h"
 #include "graph/widgets/frame_drawing.h"
 #include "graph/widgets/picture_notice.h"
+#include "graph/widgets/point_list.h"
 #include "graph/widgets/rounded_joined_drawing.h"
 #include "graph/widgets/view_accessible_names.h"
 #include "toolkit/core/number_text.h"
@@ -46,7 +47,8 @@ GraphView::GraphView(QWidget* form, GraphHost& host, int zoom_bar_height, Pictur
       overlay_(*Picture1, samples, drawn_),
       tip_(*Picture1, samples, drawn_),
       picture_(*Picture1, overlay_, drawn_, host, std::move(name)),
-      trace_(*Picture1, samples, overlay_, drawn_) {
+      points_(host),
+      trace_(*Picture1, samples, overlay_, drawn_, points_) {
     const QFont readout = make_font(kPGothic, 14.25);
 
     zoom_vsb = new ScrollBar(Qt::Vertical, form);
@@ -91,6 +93,8 @@ GraphView::GraphView(QWidget* form, GraphHost& host, int zoom_bar_height, Pictur
     add_shortcut(QKeySequence::ZoomOut, [this] { zoom_out(); });
     add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoom_one(); });
     add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { trace_.play_or_stop(); });
+    add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this, form] { open_point_list(form, *this); });
+    add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_M), [this] { toggle_marks(); });
 }
 
 GraphView::~GraphView() {
@@ -130,7 +134,10 @@ bool GraphView::eventFilter(QObject* watched, QEvent* event) {
     // 1. Keys: the keyboard trace takes its own.
     case QEvent::KeyPress: {
         const auto* k = static_cast<QKeyEvent*>(event);
-        return trace_.key(k->key(), k->modifiers());
+        const TraceCurve before = trace_.cursor().curve();
+        const bool taken = trace_.key(k->key(), k->modifiers());
+        if (trace_.cursor().curve() != before) refresh_marks();  // the marks follow the curve traced
+        return taken;
     }
     // 2. Focus: the keyboard trace's point is marked only while the surface has it.
     case QEvent::FocusIn:
@@ -276,6 +283,32 @@ void GraphView::pixel_func() {
                                                               style.deriv, style.join));
     else
         Picture1->draw(std::make_shared<ExactDotsDrawing>(samples, view, W(), H(), style.main, style.deriv));
+    // The points belong to this pass now; what shows them follows.
+    points_.new_pass(view.centre_x - 1 / view.zoom, view.centre_x + 1 / view.zoom);
+    refresh_marks();
+    if (auto* list = Picture1->parentWidget()->findChild<PointList*>(QString(), Qt::FindDirectChildrenOnly);
+        list && list->isVisible())
+        list->refresh();
+}
+
+void GraphView::toggle_marks() {
+    overlay_.set_marks(!overlay_.marks_shown(), {});
+    refresh_marks();
+    const QString said = overlay_.marks_shown() ? QStringLiteral("特徴点の印を表示しました")
+                                                : QStringLiteral("特徴点の印を消しました");
+    Picture1->setAccessibleDescription(said);
+}
+
+void GraphView::refresh_marks() {
+    if (!overlay_.marks_shown()) return;
+    const TraceCurve curve = trace_.cursor().curve();
+    const CurvePoints& pts = points_.get(curve);
+    const PlotMapping m = drawn_.mapping();
+    std::vector<PointMark> marks;
+    for (int k = 0; k < int(pts.points.size()); ++k)
+        marks.push_back({pts.points[size_t(k)], stop_text(pts, k, curve, m, points_.lo(), points_.hi(),
+                                                          overlay_.whole_pixel_dots())});
+    overlay_.set_marks(true, std::move(marks));
 }
 
 void GraphView::redraw_after_rescale() {

@@ -19,6 +19,7 @@
 #include "graph/widgets/graph_host.h"
 #include "graph/widgets/graph_overlay.h"
 #include "graph/widgets/keyboard_trace.h"
+#include "graph/widgets/pass_points.h"
 #include "graph/widgets/picture_export.h"
 #include "graph/widgets/surface_tip.h"
 #include "toolkit/widgets/controls.h"
@@ -67,6 +68,10 @@ public:
     SurfaceTip& tip() { return tip_; }
     PictureExport& picture() { return picture_; }
     KeyboardTrace& trace() { return trace_; }
+    // The points of interest of the picture shown, computed when first asked.
+    PassPoints& points() { return points_; }
+    // Ctrl+M: shows or hides the marks of the traced curve's points.
+    void toggle_marks();
     const KeyboardTrace& trace() const { return trace_; }
     // False once the surface has gone before the view: nothing reaches the
     // helpers any more.
@@ -138,6 +143,7 @@ private:
     void picture_flushed();
     void surface_gone();
     void add_shortcut(const QKeySequence& keys, std::function<void()> action);
+    void refresh_marks();
 
     GraphHost& host_;
     QWidget* surface_;  // a QWidget: it is read while the surface is being destroyed
@@ -150,6 +156,7 @@ private:
     GraphOverlay overlay_;
     SurfaceTip tip_;
     PictureExport picture_;
+    PassPoints points_;
     KeyboardTrace trace_;
     NotchCounter notches_;
 };

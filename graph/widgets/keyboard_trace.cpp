@@ -1,22 +1,56 @@
 #include "graph/widgets/keyboard_trace.h"
 
 #include "graph/core/curve_play.h"
+#include "graph/core/point_sound.h"
+#include "graph/core/pointer_text.h"
 #include "graph/core/sample_store.h"
 #include "graph/core/sonify.h"
 #include "graph/widgets/audio_out.h"
 #include "graph/widgets/drawn_picture.h"
 #include "graph/widgets/graph_overlay.h"
+#include "graph/widgets/pass_points.h"
 #include "toolkit/widgets/screen_reader.h"
 #include "toolkit/widgets/surface.h"
 
 #include <cmath>
+#include <limits>
 #include <span>
 
 namespace tavolan {
 
+namespace {
+
+struct PointKey {
+    bool is = false;
+    PointGroup group = PointGroup::any;
+    bool forward = true;
+    bool summary = false;
+};
+
+// The point keys: Ctrl+Right/Left every kind, the letters one group each
+// (Shift for backwards), S the summary. Only the keypad's modifier besides.
+PointKey point_key_of(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier && (key == Qt::Key_Right || key == Qt::Key_Left))
+        return {true, PointGroup::any, key == Qt::Key_Right};
+    if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return {};
+    const bool forward = mods == Qt::NoModifier;
+    switch (key) {
+    case Qt::Key_Z: return {true, PointGroup::axis, forward};
+    case Qt::Key_M: return {true, PointGroup::extremum, forward};
+    case Qt::Key_I: return {true, PointGroup::inflection, forward};
+    case Qt::Key_D: return {true, PointGroup::breaks, forward};
+    case Qt::Key_Y: return forward ? PointKey{true, PointGroup::intercept, true} : PointKey{};
+    case Qt::Key_S: return forward ? PointKey{true, PointGroup::any, true, true} : PointKey{};
+    default: return {};
+    }
+}
+
+}  // namespace
+
 KeyboardTrace::KeyboardTrace(Surface& surface, const SampleStore& samples, GraphOverlay& overlay,
-                             DrawnPicture& drawn)
-    : surface_(surface), samples_(samples), overlay_(overlay), drawn_(drawn) {}
+                             DrawnPicture& drawn, PassPoints& points)
+    : surface_(surface), samples_(samples), overlay_(overlay), drawn_(drawn), points_(points) {}
 
 KeyboardTrace::~KeyboardTrace() = default;
 
@@ -55,29 +89,137 @@ void KeyboardTrace::place_marker() {
     }
 }
 
-void KeyboardTrace::announce() {
+void KeyboardTrace::say(const QString& text) {
+    last_text_ = text;
+    surface_.setAccessibleDescription(text);
+    // The point is heard as the surface's focused item.
+    speak_as_focus(&surface_, text);
+}
+
+void KeyboardTrace::announce(const QString& extra) {
     const SampleStore& s = samples_;
     const int i = cursor_.index();
     // The picture's own description is settled first: this replaces it.
     const PlotMapping m = drawn_.mapping();
-    const QString text = trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i], s.sample_dy[i], m, i == 1,
-                                    i == s.sample_count, overlay_.whole_pixel_dots());
-    surface_.setAccessibleDescription(text);
-    // The point is heard as the surface's focused item.
-    speak_as_focus(&surface_, text);
+    say(trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i], s.sample_dy[i], m, i == 1,
+                   i == s.sample_count, overlay_.whole_pixel_dots()) +
+        extra);
     out().play_tone(tone_pcm(pitch_of(curve_values(s, cursor_.curve())[i], m)));
 }
 
+int KeyboardTrace::stop() const {
+    return stop_ >= 0 && stop_generation_ == points_.generation() && cursor_.active() ? stop_ : -1;
+}
+
+// Where the point stands in x: its stop's exact x, else its sample's; before
+// the first key, outside the view on the side a key starts from.
+double KeyboardTrace::position() const {
+    if (!cursor_.active()) return std::numeric_limits<double>::quiet_NaN();
+    if (const int k = stop(); k >= 0) {
+        const CurvePoints& pts = points_.get(cursor_.curve());
+        if (k < int(pts.points.size())) return pts.points[size_t(k)].x;
+    }
+    return samples_.sample_x[size_t(cursor_.index())];
+}
+
 bool KeyboardTrace::key(int key, Qt::KeyboardModifiers modifiers) {
-    const TraceKey k = trace_key(key, modifiers);
     const int count = samples_.sample_count;
+    if (const PointKey p = point_key_of(key, modifiers); p.is) {
+        if (count < 1) return false;
+        cursor_.follow(count);
+        if (p.summary)
+            summary();
+        else
+            point_key(p.group, p.forward);
+        return true;
+    }
+    const TraceKey k = trace_key(key, modifiers);
     if (k == TraceKey::none || count < 1) return false;
     cursor_.follow(count);
-    if (cursor_.apply(k, count)) {
-        announce();
-        place_marker();
-    }
+    step(k, count);
     return true;
+}
+
+void KeyboardTrace::step(TraceKey k, int count) {
+    const SampleStore& s = samples_;
+    const bool started = cursor_.active();
+    const double before = position();
+    const int stop_before = stop();
+    const TraceCursor was = cursor_;
+    bool moved = false;
+    if (stop_before >= 0 && (k == TraceKey::right || k == TraceKey::left)) {
+        // Off a stop, to the first sample beyond it.
+        int i = cursor_.index();
+        if (k == TraceKey::right) {
+            while (i <= count && !(s.sample_x[size_t(i)] > before)) ++i;
+            i = std::min(i, count);
+        } else {
+            while (i >= 1 && !(s.sample_x[size_t(i)] < before)) --i;
+            i = std::max(i, 1);
+        }
+        cursor_.jump_to(i);
+        moved = true;
+    } else {
+        moved = cursor_.apply(k, count);
+    }
+    stop_ = -1;
+    if (!moved) return;
+    // A step along the curve names the points it passed over.
+    QString passed;
+    const double after = s.sample_x[size_t(cursor_.index())];
+    if (started && cursor_.curve() == was.curve() && points_.plotted() && before != after) {
+        const CurvePoints& pts = points_.get(cursor_.curve());
+        const double lo = std::min(before, after), hi = std::max(before, after);
+        for (const CurvePoint& p : pts.points) {
+            // (before, after] in the direction of the step.
+            const bool inside = after > before ? p.x > lo && p.x <= hi : p.x >= lo && p.x < hi;
+            if (inside) passed += QStringLiteral("、") + passing_name(p) + QStringLiteral("を通過");
+        }
+    }
+    announce(passed);
+    place_marker();
+}
+
+bool KeyboardTrace::point_key(PointGroup group, bool forward) {
+    if (!points_.plotted()) return false;
+    const CurvePoints& pts = points_.get(cursor_.curve());
+    int target = -1;
+    if (group == PointGroup::intercept) {
+        target = next_stop(pts, group, -std::numeric_limits<double>::infinity(), true);
+    } else {
+        const double from = position();
+        const double x =
+            std::isnan(from) ? (forward ? -1 : 1) * std::numeric_limits<double>::infinity() : from;
+        target = next_stop(pts, group, x, forward);
+    }
+    if (target < 0) {
+        const bool any = next_stop(pts, group, -std::numeric_limits<double>::infinity(), true) >= 0;
+        say(any ? no_further_text(group, forward) : no_point_text(pts, group, points_.can_break()));
+        return true;
+    }
+    go_to_stop(target);
+    return true;
+}
+
+void KeyboardTrace::go_to_stop(int k) {
+    const int count = samples_.sample_count;
+    if (count < 1 || !points_.plotted()) return;
+    const CurvePoints& pts = points_.get(cursor_.curve());
+    if (k < 0 || k >= int(pts.points.size())) return;
+    const CurvePoint& p = pts.points[size_t(k)];
+    // The trace keeps the nearest sample too, for Up, Down and the next picture.
+    cursor_.jump_to(std::max(1, nearest_sample(samples_, p.x)));
+    stop_ = k;
+    stop_generation_ = points_.generation();
+    const PlotMapping m = drawn_.mapping();
+    say(stop_text(pts, k, cursor_.curve(), m, points_.lo(), points_.hi(), overlay_.whole_pixel_dots()));
+    out().play_tone(point_pcm(sounding_kind(p), pitch_of(p.y, m)));
+    place_marker();
+}
+
+void KeyboardTrace::summary() {
+    if (!points_.plotted()) return;
+    say(points_summary(points_.get(cursor_.curve()), cursor_.curve()));
 }
 
 void KeyboardTrace::play_or_stop() {

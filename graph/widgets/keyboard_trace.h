@@ -5,8 +5,12 @@
 // sounds; Ctrl+P plays the curve shown and stops it. Nothing here changes how
 // the view pans, zooms or draws.
 
+#include "graph/core/point_phrases.h"
 #include "graph/core/trace_cursor.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <memory>
 
 namespace tavolan {
@@ -14,12 +18,14 @@ namespace tavolan {
 class AudioOut;
 class DrawnPicture;
 class GraphOverlay;
+class PassPoints;
 class Surface;
 struct SampleStore;
 
 class KeyboardTrace {
 public:
-    KeyboardTrace(Surface& surface, const SampleStore& samples, GraphOverlay& overlay, DrawnPicture& drawn);
+    KeyboardTrace(Surface& surface, const SampleStore& samples, GraphOverlay& overlay, DrawnPicture& drawn,
+                  PassPoints& points);
     ~KeyboardTrace();
 
     // Where the sound goes; the real output until a test puts another here.
@@ -39,19 +45,39 @@ public:
     void play_or_stop();
     bool playing() const;
 
-    // A key pressed on the surface: a trace key moves the point and is taken
-    // once something is plotted; any other is left alone.
+    // A key pressed on the surface: a trace key moves the point and a point
+    // key (Ctrl+Right/Left, Z, M, I, Y, D, with Shift backwards, S) goes to a
+    // point of interest; each is taken once something is plotted; any other
+    // is left alone.
     bool key(int key, Qt::KeyboardModifiers modifiers);
 
+    // The point of interest k of the curve traced, as the list's Enter goes
+    // there; the trace starts on the main curve when it has not started.
+    void go_to_stop(int k);
+    // The stop the point stands on, -1 when it stands on a sample.
+    int stop() const;
+
+    // What the trace last said, as the screen reader was given it.
+    const QString& last_text() const { return last_text_; }
+
 private:
-    void announce();
+    bool point_key(PointGroup group, bool forward);
+    void summary();
+    void step(TraceKey k, int count);
+    double position() const;
+    void say(const QString& text);
+    void announce(const QString& extra = {});
     AudioOut& out();
 
     Surface& surface_;
     const SampleStore& samples_;
     GraphOverlay& overlay_;
     DrawnPicture& drawn_;
+    PassPoints& points_;
     TraceCursor cursor_;
+    int stop_ = -1;                      // the stop of points_ the point stands on
+    std::uint64_t stop_generation_ = 0;  // of the pass that stop belongs to
+    QString last_text_;
     bool marked_ = false;  // the marker shows this trace's point
     std::unique_ptr<AudioOut> out_;
 };

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QImageWriter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,9 @@ QByteArray picture_svg(const Surface& surface, const GraphOverlay& overlay, Draw
         body = embedded_image(surface.image(), w, h);
     }
     if (overlay.grid_shown()) body += grid_svg(overlay, drawn.mapping(), surface.back_colour(), styles);
+    if (overlay.marks_shown())
+        body += marks_svg(overlay.marks(), drawn.mapping(), surface.back_colour(), overlay.whole_pixel_dots(),
+                          styles);
 
     const QByteArray width = QByteArray::number(w), height = QByteArray::number(h);
     QByteArray doc =
@@ -94,6 +98,12 @@ QByteArray picture_svg(const Surface& surface, const GraphOverlay& overlay, Draw
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
     doc += "<title>" + escaped(drawn.description()) + "</title>\n";
+    if (overlay.marks_shown() && !overlay.marks().empty()) {
+        // The points marked, one a line, for a reader of the document.
+        QStringList lines;
+        for (const PointMark& mark : overlay.marks()) lines << mark.title;
+        doc += "<desc>" + escaped(lines.join(QLatin1Char('\n'))) + "</desc>\n";
+    }
     doc += "<style>" + styles + "</style>\n";
     doc += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
            svg_colour(to_qcolor(surface.back_colour())) + "\"/>\n";

@@ -1,6 +1,7 @@
 #include "nestplot/windows/form1.h"
 
 #include "graph/widgets/key_help.h"
+#include "nestplot/core/function_points.h"
 #include "nestplot/core/pass_function.h"
 #include "nestplot/windows/accessibility.h"
 #include "nestplot/windows/nestplot_app.h"
@@ -57,7 +58,10 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
          {QStringLiteral("Alt+L"), QStringLiteral("点を線でつなぐ (Knot by Line)")},
          {QStringLiteral("刻みのバー"), QStringLiteral("点の数 100, 1000, 10000 を選ぶ (次の実行から)")},
          {QStringLiteral("Alt+C"), QStringLiteral("色調整 (Color Tuner) を開く")},
-         {QStringLiteral("Alt+X"), QStringLiteral("終了 (Exit)")}});
+         {QStringLiteral("Alt+X"), QStringLiteral("終了 (Exit)")},
+         {QStringLiteral("導関数の特徴点"),
+          QStringLiteral(
+              "主関数の極大・極小 (y' = 0) と漸近線・不連続点 (差分商そのものの極値は数えない)")}});
 
     for (QWidget* c : std::initializer_list<QWidget*>{
              graph->centralx_txt, graph->centraly_txt, graph->zoom_txt, stepstxt, go_btn, exit_btn, color_btn,
@@ -100,7 +104,8 @@ void Form1::calc_bystep() {
     // The panel holds the function; evaluating it loads the panel, unshown,
     // when it is not loaded. Nothing else runs during the pass, so its
     // constants are read once, after the load, and hold for every sample.
-    const PassFunction f(app_.con.get().model);
+    const PassFunction& f = pass_function_.emplace(app_.con.get().model);
+    pass_view_ = graph->view;
     sample_function(s, graph->view, n, f);
     pixel_func();
 }
@@ -123,6 +128,12 @@ PlotStyle Form1::plot_style() const {
 
 void Form1::warn(const QString& text) {
     app_.warn(text);
+}
+
+CurvePoints Form1::curve_points(TraceCurve curve) const {
+    if (!pass_function_) return {};
+    CurvePoints main = function_points(*pass_function_, pass_view_);
+    return curve == TraceCurve::main ? main : derivative_points(main);
 }
 
 void Form1::callequfixbtn_click() {

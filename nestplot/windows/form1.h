@@ -4,10 +4,13 @@
 
 #include "graph/widgets/graph_view.h"
 #include "graph/widgets/layout_rescale.h"
+#include "nestplot/core/pass_function.h"
 #include "toolkit/widgets/window.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+
+#include <optional>
 
 namespace tavolan::nest {
 
@@ -26,6 +29,8 @@ public:
     PlotStyle plot_style() const override;
     QString plotted_formula() const override;
     void warn(const QString& text) override;
+    CurvePoints curve_points(TraceCurve curve) const override;
+    bool curves_can_break() const override { return true; }
     void callequfixbtn_click();
     void color_btn_click();
     void exit_btn_click();
@@ -48,6 +53,10 @@ public:
 
 private:
     NestplotApp& app_;
+    // The function and view of the last sampling pass: the points are of the
+    // picture shown, while the panel may be edited after it.
+    std::optional<PassFunction> pass_function_;
+    Viewport pass_view_;
     LayoutRescale layout_;  // remembers the outer size and every control's place
 };
 

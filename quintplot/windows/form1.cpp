@@ -1,6 +1,7 @@
 #include "quintplot/windows/form1.h"
 
 #include "graph/widgets/key_help.h"
+#include "quintplot/core/polynomial_points.h"
 #include "quintplot/windows/accessibility.h"
 #include "quintplot/windows/quintplot_app.h"
 #include "toolkit/core/number_text.h"
@@ -125,6 +126,8 @@ void Form1::go_btn_click() {
 }
 
 void Form1::calc_bystep() {
+    pass_coefficients_ = coefficients;
+    pass_view_ = graph->view;
     sample_polynomial(graph->samples, graph->view, coefficients);
     pixel_func();
 }
@@ -147,6 +150,13 @@ PlotStyle Form1::plot_style() const {
 
 void Form1::warn(const QString& text) {
     app_.warn(text);
+}
+
+CurvePoints Form1::curve_points(TraceCurve curve) const {
+    const double lo = pass_view_.centre_x - 1 / pass_view_.zoom,
+                 hi = pass_view_.centre_x + 1 / pass_view_.zoom;
+    return curve == TraceCurve::main ? polynomial_points(pass_coefficients_, lo, hi)
+                                     : derivative_points(pass_coefficients_, lo, hi);
 }
 
 void Form1::exit_btn_click() {

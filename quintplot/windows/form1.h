@@ -28,6 +28,8 @@ public:
     PlotStyle plot_style() const override;
     QString plotted_formula() const override;
     void warn(const QString& text) override;
+    CurvePoints curve_points(TraceCurve curve) const override;
+    bool curves_can_break() const override { return false; }
     void exit_btn_click();
     void color_btn_click();
     void form_click() override;
@@ -50,6 +52,10 @@ public:
 
 private:
     QuintplotApp& app_;
+    // The coefficients and view of the last sampling pass: the points are of
+    // the picture shown, while the boxes' copy follows every lost focus.
+    Coefficients pass_coefficients_{};
+    Viewport pass_view_;
     LayoutRescale layout_;  // remembers the outer size and every control's place
 };
 
