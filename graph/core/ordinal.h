@@ -47,12 +47,14 @@ std::pair<double, double> bisect_ordinal(double a, double b, OnLeft&& on_left) {
     return {a, b};
 }
 
-// v rounded to the given significant digits (1 .. 17), as its decimal text would read back.
+// v rounded to the given significant digits (1 .. 17), as its decimal text
+// would read back; v itself where that text lies beyond the doubles (the
+// largest double to 15 digits rounds up past it).
 inline double round_significant(double v, int digits) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
     double d = 0;
-    std::from_chars(buf, r.ptr, d);
+    if (std::from_chars(buf, r.ptr, d).ec != std::errc()) return v;
     return d;
 }
 

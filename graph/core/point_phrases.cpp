@@ -20,9 +20,9 @@ const std::array<const char*, kPointKindCount> kKindNames = {
 
 // The order the summary counts them in: the x axis first, the y-intercept last.
 constexpr std::array<PointKind, kPointKindCount> kSummaryOrder = {
-    PointKind::root,   PointKind::touch,       PointKind::maximum, PointKind::minimum,
-    PointKind::stationary, PointKind::inflection, PointKind::pole, PointKind::jump,
-    PointKind::domain_edge, PointKind::flat,    PointKind::oscillation, PointKind::y_intercept};
+    PointKind::root,        PointKind::touch,      PointKind::maximum,     PointKind::minimum,
+    PointKind::stationary,  PointKind::inflection, PointKind::pole,        PointKind::jump,
+    PointKind::domain_edge, PointKind::flat,       PointKind::oscillation, PointKind::y_intercept};
 
 QString name_of(PointKind k) {
     return QString::fromUtf8(kKindNames[size_t(k)]);
@@ -60,7 +60,8 @@ QString multiplicity_note(int m) {
 // A value in the house form, or its words when it is none.
 QString value_or_words(const QString& name, double v, const QString& number) {
     if (std::isnan(v)) return name + QStringLiteral(" は定義されていません");
-    if (std::isinf(v)) return name + (v > 0 ? QStringLiteral(" は正の無限大") : QStringLiteral(" は負の無限大"));
+    if (std::isinf(v))
+        return name + (v > 0 ? QStringLiteral(" は正の無限大") : QStringLiteral(" は負の無限大"));
     return name + QStringLiteral(" = ") + number;
 }
 
@@ -131,15 +132,18 @@ QString kinds_phrase(const CurvePoint& p, TraceCurve curve, const PlotMapping& m
     const QString x_text = point_number(p.x, x_step(m), (p.x_hi - p.x_lo) / 2);
     if (p.has(PointKind::root)) {
         QString t = name_of(PointKind::root) + multiplicity_note(p.multiplicity);
-        if (p.crossing) t += p.crossing > 0 ? QStringLiteral(" (上向きに交わる)") : QStringLiteral(" (下向きに交わる)");
+        if (p.crossing)
+            t += p.crossing > 0 ? QStringLiteral(" (上向きに交わる)") : QStringLiteral(" (下向きに交わる)");
         parts << t;
     }
     if (p.has(PointKind::touch)) parts << name_of(PointKind::touch) + multiplicity_note(p.multiplicity);
     if (curve == TraceCurve::derivative && p.main_kinds && !parts.isEmpty()) {
         QStringList main;
-        for (PointKind k : {PointKind::maximum, PointKind::minimum, PointKind::stationary, PointKind::inflection})
+        for (PointKind k :
+             {PointKind::maximum, PointKind::minimum, PointKind::stationary, PointKind::inflection})
             if (p.main_kinds & kind_bit(k)) main << name_of(k);
-        if (!main.isEmpty()) parts.last() += QStringLiteral(" (主関数の") + main.join(QStringLiteral("・")) + ')';
+        if (!main.isEmpty())
+            parts.last() += QStringLiteral(" (主関数の") + main.join(QStringLiteral("・")) + ')';
     }
     if (p.has(PointKind::y_intercept)) parts << name_of(PointKind::y_intercept);
     if (p.has(PointKind::maximum)) parts << name_of(PointKind::maximum);
@@ -161,20 +165,22 @@ QString kinds_phrase(const CurvePoint& p, TraceCurve curve, const PlotMapping& m
     if (p.has(PointKind::jump)) {
         QString t = name_of(PointKind::jump);
         if (std::isfinite(p.jump_left) && std::isfinite(p.jump_right))
-            t += QStringLiteral(" (左から ") + point_number(p.jump_left, y_step(m)) + QStringLiteral("、右から ") +
-                 point_number(p.jump_right, y_step(m)) + ')';
+            t += QStringLiteral(" (左から ") + point_number(p.jump_left, y_step(m)) +
+                 QStringLiteral("、右から ") + point_number(p.jump_right, y_step(m)) + ')';
         parts << t;
     }
     if (p.has(PointKind::domain_edge)) {
         QString t = name_of(PointKind::domain_edge);
         if (p.undefined_side)
-            t += p.undefined_side < 0 ? QStringLiteral(" (左は定義されない)") : QStringLiteral(" (右は定義されない)");
+            t += p.undefined_side < 0 ? QStringLiteral(" (左は定義されない)")
+                                      : QStringLiteral(" (右は定義されない)");
         parts << t;
     }
     if (p.guard_zero) parts.last() += QStringLiteral(" (x = ") + x_text + QStringLiteral(" では 0 と定める)");
     if (p.has(PointKind::flat))
         parts << QStringLiteral("一定の区間 x = ") + x_text + QStringLiteral(" から ") +
-                     point_number(p.x_end, x_step(m)) + QStringLiteral(", y = ") + point_number(p.y, y_step(m));
+                     point_number(p.x_end, x_step(m)) + QStringLiteral(", y = ") +
+                     point_number(p.y, y_step(m));
     if (p.has(PointKind::oscillation))
         parts << QStringLiteral("振動が速く数えきれない区間 x = ") + x_text + QStringLiteral(" から ") +
                      point_number(p.x_end, x_step(m)) + QStringLiteral(" (約 %1 点)").arg(p.count);
@@ -188,8 +194,8 @@ QString stop_text(const CurvePoints& pts, int k, TraceCurve curve, const PlotMap
     t += kinds_phrase(p, curve, m);
     if (carries_coordinates(p)) {
         const QString name = curve == TraceCurve::derivative ? QStringLiteral("y'") : QStringLiteral("y");
-        t += QStringLiteral("、x = ") + point_number(p.x, x_step(m), (p.x_hi - p.x_lo) / 2) + QStringLiteral(", ") +
-             value_or_words(name, p.y, point_number(p.y, y_step(m)));
+        t += QStringLiteral("、x = ") + point_number(p.x, x_step(m), (p.x_hi - p.x_lo) / 2) +
+             QStringLiteral(", ") + value_or_words(name, p.y, point_number(p.y, y_step(m)));
         if (std::isfinite(p.slope)) t += QStringLiteral(", 傾き ") + point_number(p.slope, 0);
         if (const int side = side_off(p.y, m, rounded_dots))
             t += side < 0 ? QStringLiteral("、画面より上") : QStringLiteral("、画面より下");
@@ -210,7 +216,8 @@ QString passing_name(const CurvePoint& p) {
 
 QString points_summary(const CurvePoints& pts, TraceCurve curve) {
     const QString lead = curve == TraceCurve::derivative ? QStringLiteral("導関数、") : QString();
-    if (pts.whole == CurvePoints::Whole::zero) return lead + QStringLiteral("y = 0 (すべての x で x 軸と重なります)");
+    if (pts.whole == CurvePoints::Whole::zero)
+        return lead + QStringLiteral("y = 0 (すべての x で x 軸と重なります)");
     if (pts.whole == CurvePoints::Whole::constant)
         return lead + QStringLiteral("y = ") + format_qnumber(pts.constant_value) +
                QStringLiteral(" (一定の値で、x 軸との交点も極値もありません)");
@@ -235,15 +242,21 @@ QString points_summary(const CurvePoints& pts, TraceCurve curve) {
     return t;
 }
 
+// "… に x 軸との交点 …": a name that starts with a Latin letter stands apart.
+QString after_particle(PointGroup g) {
+    const QString name = QString::fromUtf8(group_name(g));
+    return name.front().unicode() < 0x80 ? QLatin1Char(' ') + name : name;
+}
+
 QString no_point_text(const CurvePoints& pts, PointGroup g, bool breaks_possible) {
     if (pts.whole != CurvePoints::Whole::ordinary) return points_summary(pts, TraceCurve::main);
     if (g == PointGroup::breaks && !breaks_possible) return QStringLiteral("その種類の点はありません");
-    return QStringLiteral("この範囲に") + QString::fromUtf8(group_name(g)) + QStringLiteral("はありません");
+    return QStringLiteral("この範囲に") + after_particle(g) + QStringLiteral("はありません");
 }
 
 QString no_further_text(PointGroup g, bool forward) {
-    return (forward ? QStringLiteral("これより右に") : QStringLiteral("これより左に")) +
-           QString::fromUtf8(group_name(g)) + QStringLiteral("はありません");
+    return (forward ? QStringLiteral("これより右に") : QStringLiteral("これより左に")) + after_particle(g) +
+           QStringLiteral("はありません");
 }
 
 QStringList point_list_headers() {
@@ -254,8 +267,9 @@ QStringList point_row(const CurvePoint& p, TraceCurve curve, const PlotMapping& 
     const QString kinds = kinds_phrase(p, curve, m);
     if (full_digits) return {kinds, full_number(p.x), full_number(p.y), full_number(p.slope)};
     const QString y = std::isnan(p.y) ? QStringLiteral("定義されない")
-                      : std::isinf(p.y) ? (p.y > 0 ? QStringLiteral("正の無限大") : QStringLiteral("負の無限大"))
-                                        : point_number(p.y, y_step(m));
+                      : std::isinf(p.y)
+                          ? (p.y > 0 ? QStringLiteral("正の無限大") : QStringLiteral("負の無限大"))
+                          : point_number(p.y, y_step(m));
     return {kinds, point_number(p.x, x_step(m), (p.x_hi - p.x_lo) / 2), y,
             std::isfinite(p.slope) ? point_number(p.slope, 0) : QString()};
 }

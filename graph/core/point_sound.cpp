@@ -25,7 +25,8 @@ void add_tone(std::vector<double>& out, int from, int to, double hz0, double hz1
 
 void add_click(std::vector<double>& out, int at, int rate) {
     const int n = std::max(1, int(kClickSeconds * rate));
-    for (int i = 0; i < n && at + i < int(out.size()); ++i) out[size_t(at + i)] += kClickLevel * (i % 2 ? -1 : 1);
+    for (int i = 0; i < n && at + i < int(out.size()); ++i)
+        out[size_t(at + i)] += kClickLevel * (i % 2 ? -1 : 1);
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ QString PointList::copied_text() const {
     QString text = point_list_headers().join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (int r : rows)
         if (r < int(pts.points.size()))
-            text += point_row(pts.points[size_t(r)], curve, m, true).join(QLatin1Char('\t')) + QLatin1Char('\n');
+            text +=
+                point_row(pts.points[size_t(r)], curve, m, true).join(QLatin1Char('\t')) + QLatin1Char('\n');
     return text;
 }
 

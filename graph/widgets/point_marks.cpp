@@ -66,7 +66,8 @@ std::vector<QPolygonF> mark_strokes(const CurvePoint& p, const PlotMapping& m, q
         circle << circle.front();
         out.push_back(circle);
     }
-    if (p.has(PointKind::touch)) out.push_back(polygon({{cx, cy - R}, {cx + R, cy}, {cx, cy + R}, {cx - R, cy}}, r));
+    if (p.has(PointKind::touch))
+        out.push_back(polygon({{cx, cy - R}, {cx + R, cy}, {cx, cy + R}, {cx - R, cy}}, r));
     if (p.has(PointKind::maximum))
         out.push_back(polygon({{cx, cy - R - 2}, {cx + R + 1, cy + R - 1}, {cx - R - 1, cy + R - 1}}, r));
     if (p.has(PointKind::minimum))
@@ -96,18 +97,21 @@ void paint_marks(QPainter& painter, const std::vector<PointMark>& marks, const P
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    for (const auto& [colour, width] : {std::pair{overlay_halo(back), 3 * t}, std::pair{overlay_ink(back), t}}) {
+    for (const auto& [colour, width] :
+         {std::pair{overlay_halo(back), 3 * t}, std::pair{overlay_ink(back), t}}) {
         painter.setPen(QPen(colour, width / r, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         for (const PointMark& mark : marks)
-            for (const QPolygonF& stroke : mark_strokes(mark.point, m, r, rounded_dots)) painter.drawPolyline(stroke);
+            for (const QPolygonF& stroke : mark_strokes(mark.point, m, r, rounded_dots))
+                painter.drawPolyline(stroke);
     }
     painter.restore();
 }
 
-QByteArray marks_svg(const std::vector<PointMark>& marks, const PlotMapping& m, Colour back, bool rounded_dots,
-                     QByteArray& styles) {
+QByteArray marks_svg(const std::vector<PointMark>& marks, const PlotMapping& m, Colour back,
+                     bool rounded_dots, QByteArray& styles) {
     styles += ".mh{fill:none;stroke-width:3;stroke-linecap:square;stroke:" + svg_colour(overlay_halo(back)) +
-              "}.mi{fill:none;stroke-width:1;stroke-linecap:square;stroke:" + svg_colour(overlay_ink(back)) + '}';
+              "}.mi{fill:none;stroke-width:1;stroke-linecap:square;stroke:" + svg_colour(overlay_ink(back)) +
+              '}';
     QByteArray out = "<g id=\"points\">\n";
     for (const PointMark& mark : marks) {
         QByteArray d;
@@ -119,8 +123,8 @@ QByteArray marks_svg(const std::vector<PointMark>& marks, const PlotMapping& m, 
         }
         if (d.isEmpty()) continue;
         const QByteArray title = mark.title.toHtmlEscaped().toUtf8();
-        out += "<g><title>" + title + "</title><path class=\"mh\" d=\"" + d + "\"/><path class=\"mi\" d=\"" + d +
-               "\"/></g>\n";
+        out += "<g><title>" + title + "</title><path class=\"mh\" d=\"" + d + "\"/><path class=\"mi\" d=\"" +
+               d + "\"/></g>\n";
     }
     out += "</g>\n";
     return out;

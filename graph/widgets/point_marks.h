@@ -34,7 +34,7 @@ void paint_marks(QPainter& painter, const std::vector<PointMark>& marks, const P
                  bool rounded_dots);
 
 // The marks as an SVG group, one titled path a mark, its styles added to styles.
-QByteArray marks_svg(const std::vector<PointMark>& marks, const PlotMapping& m, Colour back, bool rounded_dots,
-                     QByteArray& styles);
+QByteArray marks_svg(const std::vector<PointMark>& marks, const PlotMapping& m, Colour back,
+                     bool rounded_dots, QByteArray& styles);
 
 }  // namespace tavolan
