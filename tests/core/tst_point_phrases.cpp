@@ -17,7 +17,8 @@ namespace {
 
 const PlotMapping kZoom1{200, 200, 1, 400, 400};
 
-CurvePoint stop(double x, double y, std::initializer_list<PointKind> kinds, double slope = NAN, int mult = 0) {
+CurvePoint stop(double x, double y, std::initializer_list<PointKind> kinds, double slope = NAN,
+                int mult = 0) {
     CurvePoint p;
     p.x = x, p.y = y, p.slope = slope, p.multiplicity = mult;
     p.x_lo = p.x_hi = x;
@@ -32,7 +33,8 @@ CurvePoints cubic() {
     CurvePoint max = stop(e, 2 / (3 * std::sqrt(3.0)), {PointKind::maximum});
     max.x_lo = e - 1e-8, max.x_hi = e + 1e-8;
     CurvePoint min = max;
-    min.x = -e, min.y = -max.y, min.kinds = kind_bit(PointKind::minimum), min.x_lo = -e - 1e-8, min.x_hi = -e + 1e-8;
+    min.x = -e, min.y = -max.y, min.kinds = kind_bit(PointKind::minimum), min.x_lo = -e - 1e-8,
+    min.x_hi = -e + 1e-8;
     c.points = {stop(-1, 0, {PointKind::root}, 2, 1), max,
                 stop(0, 0, {PointKind::root, PointKind::y_intercept, PointKind::inflection}, -1, 1), min,
                 stop(1, 0, {PointKind::root}, 2, 1)};
@@ -79,7 +81,8 @@ void PointPhrasesTest::kindPhrases_data() {
     QTest::newRow("fourfold") << stop(-0.25, 0, {PointKind::touch, PointKind::minimum}, 0, 4)
                               << "x 軸に接する点 (4 重解)、極小";
     QTest::newRow("triple, stationary inflection")
-        << stop(0, 0, {PointKind::root, PointKind::y_intercept, PointKind::stationary, PointKind::inflection}, 0, 3)
+        << stop(0, 0, {PointKind::root, PointKind::y_intercept, PointKind::stationary, PointKind::inflection},
+                0, 3)
         << "x 軸との交点 (3 重解)、y 軸との交点、変曲点 (傾き 0)";
     QTest::newRow("stationary alone") << stop(1, 2, {PointKind::stationary}) << "傾き 0 の点 (極値ではない)";
     CurvePoint pole = stop(1.570796, NAN, {PointKind::pole});
@@ -87,7 +90,8 @@ void PointPhrasesTest::kindPhrases_data() {
     QTest::newRow("pole") << pole << "漸近線 x = 1.5708 (左で正の無限大、右で負の無限大)";
     CurvePoint guarded = stop(0, 0, {PointKind::pole});
     guarded.pole_left = -1, guarded.pole_right = 1, guarded.guard_zero = true;
-    QTest::newRow("guarded pole") << guarded << "漸近線 x = 0 (左で負の無限大、右で正の無限大) (x = 0 では 0 と定める)";
+    QTest::newRow("guarded pole") << guarded
+                                  << "漸近線 x = 0 (左で負の無限大、右で正の無限大) (x = 0 では 0 と定める)";
     CurvePoint jump = stop(0, 0, {PointKind::jump});
     jump.jump_left = -1, jump.jump_right = 1, jump.guard_zero = true;
     QTest::newRow("jump") << jump << "不連続点 (左から -1、右から 1) (x = 0 では 0 と定める)";
@@ -116,8 +120,9 @@ void PointPhrasesTest::derivativeCurve() {
     CurvePoint p = stop(-0.57735, 0, {PointKind::root}, -3.4641, 1);
     p.main_kinds = kind_bit(PointKind::maximum);
     d.points = {p, stop(0, -1, {PointKind::minimum, PointKind::y_intercept})};
-    QCOMPARE(stop_text(d, 0, TraceCurve::derivative, kZoom1, -1, 1),
-             QString("導関数、x 軸との交点 (主関数の極大)、x = -0.57735, y' = 0, 傾き -3.4641、2 点中 1 点目"));
+    QCOMPARE(
+        stop_text(d, 0, TraceCurve::derivative, kZoom1, -1, 1),
+        QString("導関数、x 軸との交点 (主関数の極大)、x = -0.57735, y' = 0, 傾き -3.4641、2 点中 1 点目"));
     QCOMPARE(points_summary(d, TraceCurve::derivative),
              QString("導関数、特徴点 2 個: x 軸との交点 1、極小 1、y 軸との交点 1"));
 }
@@ -140,7 +145,8 @@ void PointPhrasesTest::summaries() {
 void PointPhrasesTest::nothingFound() {
     const CurvePoints c = cubic();
     QCOMPARE(no_point_text(c, PointGroup::breaks, false), QString("その種類の点はありません"));
-    QCOMPARE(no_point_text(CurvePoints{}, PointGroup::axis, true), QString("この範囲に x 軸との交点はありません"));
+    QCOMPARE(no_point_text(CurvePoints{}, PointGroup::axis, true),
+             QString("この範囲に x 軸との交点はありません"));
     QCOMPARE(no_further_text(PointGroup::any, true), QString("これより右に特徴点はありません"));
     QCOMPARE(no_further_text(PointGroup::extremum, false), QString("これより左に極大・極小はありません"));
     CurvePoints zero;
@@ -194,7 +200,8 @@ void PointPhrasesTest::listRows() {
 void PointPhrasesTest::ordinalBisection() {
     // Two neighbouring doubles at any span, the whole range included, where
     // the ordinals' difference exceeds a signed 64-bit integer.
-    for (const auto& [a, b] : {std::pair{0.0, 2.0}, std::pair{-DBL_MAX, DBL_MAX}, std::pair{-1e-300, 1e300}}) {
+    for (const auto& [a, b] :
+         {std::pair{0.0, 2.0}, std::pair{-DBL_MAX, DBL_MAX}, std::pair{-1e-300, 1e300}}) {
         const auto [l, r] = bisect_ordinal(a, b, [](double x) { return x < 0.3; });
         QCOMPARE(std::nextafter(l, INFINITY), r);
         QVERIFY(l < 0.3 && r >= 0.3);
@@ -227,9 +234,11 @@ void PointPhrasesTest::shortestDecimal() {
 
 void PointPhrasesTest::kindSounds() {
     // Short, and each family its own sound at the same pitch.
-    const std::vector<std::int16_t> root = point_pcm(PointKind::root, 440), max = point_pcm(PointKind::maximum, 440),
+    const std::vector<std::int16_t> root = point_pcm(PointKind::root, 440),
+                                    max = point_pcm(PointKind::maximum, 440),
                                     min = point_pcm(PointKind::minimum, 440),
-                                    pole = point_pcm(PointKind::pole, 0), edge = point_pcm(PointKind::domain_edge, 440);
+                                    pole = point_pcm(PointKind::pole, 0),
+                                    edge = point_pcm(PointKind::domain_edge, 440);
     for (const auto* s : {&root, &max, &min, &pole, &edge}) {
         QVERIFY(!s->empty());
         QVERIFY(s->size() <= size_t(0.08 * kSoundRate));
