@@ -112,7 +112,7 @@ private:
     double lo_ = 0, hi_ = 0, dx_ = 0, delta_ = 0;
     bool ok_ = false;
     std::vector<double> x_, y_;
-    std::vector<char> flat_;  // grid points inside a constant run
+    std::vector<char> flat_;         // grid points inside a constant run
     std::vector<CurvePoint> fixed_;  // flat runs and oscillation regions
 };
 
@@ -333,7 +333,8 @@ void Scan::refine_edge(double a, double fa, double b, double fb, double scale, b
                        std::vector<Found>& out) const {
     const bool left_defined = std::isfinite(fa);
     if (left_defined == std::isfinite(fb)) return;
-    const auto [l, r] = bisect_ordinal(a, b, [&](double m) { return bool(std::isfinite(f(m))) == left_defined; });
+    const auto [l, r] =
+        bisect_ordinal(a, b, [&](double m) { return bool(std::isfinite(f(m))) == left_defined; });
     const double t = left_defined ? l : r;  // the last defined double
     const double ft = f(t), beyond = f(left_defined ? r : l);
     if (!std::isfinite(ft)) return;
@@ -619,7 +620,8 @@ CurvePoints Scan::run() {
         if (e - k >= std::size_t(kOscillationSites)) {
             for (;;) {
                 std::size_t more = e + 1;
-                while (more < sites.size() && sites[more].first - sites[more - 1].last <= kOscillationGap) ++more;
+                while (more < sites.size() && sites[more].first - sites[more - 1].last <= kOscillationGap)
+                    ++more;
                 if (e < sites.size() && sites[e].first - sites[e - 1].last <= kOscillationJoin &&
                     more - e >= std::size_t(kOscillationSites))
                     e = more;
@@ -634,7 +636,8 @@ CurvePoints Scan::run() {
             p.y = NAN;
             fixed_.push_back(p);
         } else {
-            resolved.insert(resolved.end(), sites.begin() + std::ptrdiff_t(k), sites.begin() + std::ptrdiff_t(e));
+            resolved.insert(resolved.end(), sites.begin() + std::ptrdiff_t(k),
+                            sites.begin() + std::ptrdiff_t(e));
         }
         k = e;
     }
@@ -648,7 +651,8 @@ CurvePoints Scan::run() {
         const std::size_t end = std::min(resolved.size(), done + kSiteChunk);
         for (; done < end; ++done) {
             std::vector<double> guards;
-            for (std::size_t k = resolved[done].begin; k < resolved[done].end; ++k) refine(raws[k], found, guards);
+            for (std::size_t k = resolved[done].begin; k < resolved[done].end; ++k)
+                refine(raws[k], found, guards);
         }
         stops = merge(found);
         if (stops.size() + fixed_.size() > std::size_t(kMaxStops) && done < resolved.size()) {
