@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tavolan::nest {
@@ -41,7 +43,7 @@ bool opposite(double a, double b) {
 }
 
 // How a stop's x may be snapped to a shorter decimal: where the function is no worse.
-enum class Snap { keep, any, root, maximum, minimum, defined };
+enum class Snap { keep, any, root, maximum, minimum, defined, guard };
 
 struct Found {
     CurvePoint p;
@@ -88,7 +90,8 @@ private:
     bool large(double v, double scale) const { return std::isinf(v) || std::fabs(v) >= kLarge * scale; }
     int side_sign(double t, int dir) const;
     double slope_at(double t) const;
-    bool zero_is_root(double t, double scale) const;
+    std::pair<double, double> zero_stretch(double t, double a, double b) const;
+    bool zero_is_root(double t, double a, double b, double scale) const;
 
     void find_flats();
     std::vector<Raw> find_raws() const;
@@ -137,12 +140,22 @@ double Scan::slope_at(double t) const {
     return NAN;
 }
 
-// An exact 0 is a root only where the neighbouring doubles are small too (a
-// NaN side says nothing); otherwise it is the catalogue's 0 where the function
-// has no value (x/0, 1/sin 0, an operator's division by 0).
-bool Scan::zero_is_root(double t, double scale) const {
+// The stretch of doubles around t, inside [a, b], where f is exactly 0: a
+// function may be 0 on more than one double (tanh's e^x is 1 near 0, and
+// cotan's x/3.141592 underflows to 0 beside 0).
+std::pair<double, double> Scan::zero_stretch(double t, double a, double b) const {
+    const double l = a < t ? bisect_ordinal(a, t, [&](double m) { return f(m) != 0; }).second : t;
+    const double r = t < b ? bisect_ordinal(t, b, [&](double m) { return f(m) == 0; }).first : t;
+    return {l, r};
+}
+
+// An exact 0 is a root only where the doubles beside its stretch are small
+// too (a NaN side says nothing); otherwise it is the catalogue's 0 where the
+// function has no value (x/0, 1/sin 0, an operator's division by 0).
+bool Scan::zero_is_root(double t, double a, double b, double scale) const {
     const auto small = [&](double v) { return std::isnan(v) || std::fabs(v) <= kSmall * scale; };
-    return small(f(down(t))) && small(f(up(t)));
+    const auto [l, r] = zero_stretch(t, a, b);
+    return small(f(down(l))) && small(f(up(r)));
 }
 
 double Scan::grid_scale(int i) const {
@@ -250,15 +263,13 @@ void Scan::zero_at(double t, double a, double b, double scale, int left, int rig
                    std::vector<double>* guards) const {
     Found c;
     c.scale = scale;
-    if (zero_is_root(t, scale)) {
+    if (zero_is_root(t, a, b, scale)) {
         const bool touch = left != 0 && left == right;
         c.p.kinds = kind_bit(touch ? PointKind::touch : PointKind::root);
         c.p.crossing = touch ? 0 : (left != 0 && right != 0 ? right : 0);
         c.p.x = t;
-        // The function may be exactly 0 on a stretch (tanh's e^x is 1 near 0):
-        // the root is anywhere on it, and the shortest decimal there is heard.
-        c.p.x_lo = a < t ? bisect_ordinal(a, t, [&](double m) { return f(m) != 0; }).second : t;
-        c.p.x_hi = t < b ? bisect_ordinal(t, b, [&](double m) { return f(m) == 0; }).first : t;
+        // On a stretch of zeros the root is anywhere on it: the shortest decimal there is heard.
+        std::tie(c.p.x_lo, c.p.x_hi) = zero_stretch(t, a, b);
         c.snap = Snap::root;
         c.ref = 0;
         c.rank = 1;
@@ -275,10 +286,11 @@ void Scan::zero_at(double t, double a, double b, double scale, int left, int rig
         c.p.jump_right = r;
         c.p.x = c.p.x_lo = c.p.x_hi = t;
     }
-    // The given 0 stands at this very double.
-    c.p.x = c.p.x_lo = c.p.x_hi = t;
+    // The given 0 stands at this very double, or on a stretch of them.
+    c.p.x = t;
+    if (!c.p.has(PointKind::pole)) c.p.x_lo = c.p.x_hi = t;
     c.p.guard_zero = true;
-    c.snap = Snap::keep;
+    c.snap = Snap::guard;
     c.rank = 0;
     out.push_back(c);
 }
@@ -356,7 +368,7 @@ void Scan::refine_edge(double a, double fa, double b, double fb, double scale, b
     c.snap = Snap::defined;
     c.rank = 3;
     // The curve may meet the axis where it ends, as x^0.5 at 0.
-    if ((ft == 0 && zero_is_root(t, scale)) || std::fabs(ft) <= kSmall * scale) {
+    if ((ft == 0 && zero_is_root(t, l, r, scale)) || std::fabs(ft) <= kSmall * scale) {
         c.p.kinds |= kind_bit(PointKind::root);
         c.snap = Snap::keep;
         c.rank = 1;
@@ -505,6 +517,7 @@ double Scan::snapped(const Found& lead, double lo, double hi) const {
         return shortest_decimal_in(lo, hi, x, [&](double d) { return f(d) <= lead.ref + tol; });
     case Snap::defined:
         return shortest_decimal_in(lo, hi, x, [&](double d) { return bool(std::isfinite(f(d))); });
+    case Snap::guard: return shortest_decimal_in(lo, hi, x, [&](double d) { return f(d) == 0; });
     }
     return x;
 }
@@ -514,16 +527,22 @@ CurvePoint Scan::merged(const std::vector<Found>& group) const {
     for (const Found& c : group)
         if (c.rank < lead->rank) lead = &c;
     CurvePoint p;
-    p.x_lo = group.front().p.x_lo;
-    p.x_hi = group.front().p.x_hi;
     double scale = 0;
     const Found* first_pole = nullptr;
     const Found* last_pole = nullptr;
     bool edge_seen = false;
+    const bool has_pole =
+        std::any_of(group.begin(), group.end(), [](const Found& c) { return c.p.has(PointKind::pole); });
+    p.x_lo = kInf;
+    p.x_hi = -kInf;
     for (const Found& c : group) {
         p.kinds |= c.p.kinds;
-        p.x_lo = std::min(p.x_lo, c.p.x_lo);
-        p.x_hi = std::max(p.x_hi, c.p.x_hi);
+        // Beside a pole the grid's largest values are no extrema, and their
+        // spans say nothing of where the pole is.
+        if (!has_pole || c.p.has(PointKind::pole) || !(c.snap == Snap::maximum || c.snap == Snap::minimum)) {
+            p.x_lo = std::min(p.x_lo, c.p.x_lo);
+            p.x_hi = std::max(p.x_hi, c.p.x_hi);
+        }
         scale = std::max(scale, c.scale);
         p.guard_zero = p.guard_zero || c.p.guard_zero;
         if (c.p.has(PointKind::pole)) {
@@ -590,7 +609,10 @@ CurvePoints Scan::run() {
     if (!ok_) return out;
     // The whole view one value: no stops, only what the summary says.
     const double first = y_.front();
-    if (std::isfinite(first) && std::all_of(y_.begin(), y_.end(), [&](double v) { return v == first; })) {
+    // x = 0, where most of the catalogue's guards stand, is asked too: x/x is 1 but there.
+    const bool zero_agrees = !(lo_ <= 0 && 0 <= hi_) || f(0.0) == first;
+    if (std::isfinite(first) && zero_agrees &&
+        std::all_of(y_.begin(), y_.end(), [&](double v) { return v == first; })) {
         out.whole = first == 0 ? CurvePoints::Whole::zero : CurvePoints::Whole::constant;
         out.constant_value = first == 0 ? 0.0 : first;
         return out;
@@ -664,21 +686,39 @@ CurvePoints Scan::run() {
     const double refined_to =
         cut ? x_[std::min(x_.size() - 1, size_t(resolved[done - 1].last / 2 + 1))] : kInf;
 
-    // The y-intercept, on the stop at 0 or as a stop of its own.
+    // The y-intercept, on the stop at 0 or as a stop of its own; or, where f
+    // gives a guard's 0 at 0 that no step met, that guard.
     if (lo_ <= 0 && 0 <= hi_) {
+        const auto covers0 = [](const CurvePoint& p) { return p.x_lo <= 0 && 0 <= p.x_hi; };
+        // A run across 0 that is not its value at 0 is two runs beside a guard (x/x).
+        const auto split = std::find_if(fixed_.begin(), fixed_.end(), [&](const CurvePoint& p) {
+            return p.has(PointKind::flat) && covers0(p) && f(0.0) != p.y;
+        });
+        if (split != fixed_.end()) {
+            const auto next = std::upper_bound(x_.begin(), x_.end(), 0.0);
+            CurvePoint right = *split;
+            right.x = right.x_lo = *next;
+            split->x_end = split->x_hi = *(next - 1);
+            fixed_.push_back(right);
+        }
         auto at0 = std::find_if(stops.begin(), stops.end(), [](const CurvePoint& p) { return p.x == 0; });
-        const bool inside_fixed = std::any_of(fixed_.begin(), fixed_.end(),
-                                              [](const CurvePoint& p) { return p.x <= 0 && 0 <= p.x_end; });
+        const bool covered = std::any_of(stops.begin(), stops.end(), covers0) ||
+                             std::any_of(fixed_.begin(), fixed_.end(), covers0);
         if (at0 != stops.end()) {
             if (!at0->guard_zero && !at0->has(PointKind::pole) && std::isfinite(at0->y)) {
                 at0->kinds |= kind_bit(PointKind::y_intercept);
                 at0->slope = slope_at(0.0);
             }
-        } else if (!inside_fixed) {
+        } else if (!covered) {
             const double y0 = f(0.0);
-            const auto near = std::lower_bound(x_.begin(), x_.end(), 0.0);
-            const int i = int(std::min<std::ptrdiff_t>(near - x_.begin(), std::ptrdiff_t(x_.size()) - 1));
-            if (std::isfinite(y0) && (y0 != 0 || zero_is_root(0.0, grid_scale(i)))) {
+            const auto next = std::lower_bound(x_.begin(), x_.end(), 0.0);
+            const int i = int(std::min<std::ptrdiff_t>(next - x_.begin(), std::ptrdiff_t(x_.size()) - 1));
+            const double a = x_[size_t(std::max(0, i - 1))], b = x_[size_t(i)];
+            if (y0 == 0 && !zero_is_root(0.0, std::min(a, 0.0), std::max(b, 0.0), grid_scale(i))) {
+                std::vector<Found> guard;
+                zero_at(0.0, std::min(a, 0.0), std::max(b, 0.0), grid_scale(i), 0, 0, guard, nullptr);
+                stops.push_back(merged(guard));
+            } else if (std::isfinite(y0)) {
                 CurvePoint p;
                 p.kinds = kind_bit(PointKind::y_intercept);
                 p.x = p.x_lo = p.x_hi = 0.0;
