@@ -167,7 +167,10 @@ void KeyboardTrace::step(TraceKey k, int count) {
     // A step along the curve names the points it passed over.
     QString passed;
     const double after = s.sample_x[size_t(cursor_.index())];
-    if (started && cursor_.curve() == was.curve() && points_.plotted() && before != after) {
+    // Home and End jump rather than step: they name nothing on the way.
+    const bool stepped = k == TraceKey::left || k == TraceKey::right || k == TraceKey::tenth_left ||
+                         k == TraceKey::tenth_right;
+    if (stepped && started && cursor_.curve() == was.curve() && points_.plotted() && before != after) {
         const CurvePoints& pts = points_.get(cursor_.curve());
         const double lo = std::min(before, after), hi = std::max(before, after);
         for (const CurvePoint& p : pts.points) {

@@ -57,7 +57,9 @@ void PointList::refresh() {
         }
     }
     table_->resizeColumnsToContents();
-    table_->setCurrentCell(0, 0);
+    // The first cell takes the focus unselected: Ctrl+C copies every row
+    // until the user selects some.
+    table_->selectionModel()->setCurrentIndex(table_->model()->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 QString PointList::copied_text() const {

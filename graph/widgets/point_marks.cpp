@@ -45,8 +45,10 @@ void add_dashes(std::vector<QPolygonF>& out, QPointF a, QPointF b, qreal r, doub
 
 std::vector<QPolygonF> mark_strokes(const CurvePoint& p, const PlotMapping& m, qreal r, bool rounded_dots) {
     std::vector<QPolygonF> out;
+    // A point whose dot still shows (its centre pixel at most one outside,
+    // as at a view edge) keeps its mark.
     const double cx = pixel_centre(m.px(p.x), rounded_dots);
-    if (!(cx >= 0 && cx <= m.w)) return out;
+    if (!(cx >= -1 && cx <= m.w + 1)) return out;
     if (p.has(PointKind::pole)) add_dashes(out, {cx, 0}, {cx, m.h}, r);
     // Where the curve has no value at the point, the mark stands at the side
     // it has one, else on the axis.
@@ -55,7 +57,7 @@ std::vector<QPolygonF> mark_strokes(const CurvePoint& p, const PlotMapping& m, q
     if (!std::isfinite(y) && (p.has(PointKind::oscillation) || p.has(PointKind::domain_edge))) y = 0;
     if (!std::isfinite(y)) return out;
     const double cy = pixel_centre(m.py(y), rounded_dots);
-    if (!(cy >= 0 && cy <= m.h)) return out;
+    if (!(cy >= -1 && cy <= m.h + 1)) return out;
     const double R = kRadius;
     if (p.has(PointKind::root) || (p.has(PointKind::y_intercept) && !p.has(PointKind::touch))) {
         QPolygonF circle;

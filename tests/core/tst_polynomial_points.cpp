@@ -163,10 +163,12 @@ void PolynomialPointsTest::values_data() {
     QTest::newRow("x^3 - x, at 0") << "0 0 1 0 -1 0" << 2 << 0.0 << -1.0 << ordinary << 0.0;
     QTest::newRow("x^3 - x, minimum") << "0 0 1 0 -1 0" << 3 << -max_y << none << ordinary << 0.0;
     QTest::newRow("double root: slope exactly 0") << "0 0 1 0 -3 2" << 2 << 0.0 << 0.0 << ordinary << 0.0;
-    QTest::newRow("typed double root: y exactly 0") << "0 0 0 1 -0.6 0.09" << 1 << 0.0 << 0.0 << ordinary << 0.0;
+    QTest::newRow("typed double root: y exactly 0")
+        << "0 0 0 1 -0.6 0.09" << 1 << 0.0 << 0.0 << ordinary << 0.0;
     QTest::newRow("x^2 + 1e-20: y is not 0") << "0 0 0 1 0 1E-20" << 0 << 1e-20 << 0.0 << ordinary << 0.0;
     QTest::newRow("line: y-intercept") << "0 0 0 0 2 3" << 0 << 3.0 << 2.0 << ordinary << 0.0;
-    QTest::newRow("constant") << "0 0 0 0 0 -2.5" << 0 << -2.5 << 0.0 << int(CurvePoints::Whole::constant) << -2.5;
+    QTest::newRow("constant") << "0 0 0 0 0 -2.5" << 0 << -2.5 << 0.0 << int(CurvePoints::Whole::constant)
+                              << -2.5;
     QTest::newRow("zero") << "0 0 0 0 0 0" << -1 << 0.0 << 0.0 << int(CurvePoints::Whole::zero) << 0.0;
 }
 
@@ -259,7 +261,8 @@ void PolynomialPointsTest::oracle() {
         const bool exact = w.endsWith(QLatin1Char('!'));
         const QStringList parts = QString(w).remove(QLatin1Char('!')).split(QLatin1Char('/'));
         const double x = parse_number(parts[0]);
-        const QString where = QStringLiteral("%1 found %2 [%3, %4]").arg(w, shortest(p.x), shortest(p.x_lo), shortest(p.x_hi));
+        const QString where =
+            QStringLiteral("%1 found %2 [%3, %4]").arg(w, shortest(p.x), shortest(p.x_lo), shortest(p.x_hi));
         QVERIFY2(p.multiplicity == parts[1].toInt(), qPrintable(where));
         if (exact && p.multiplicity == 1) {
             QVERIFY2(p.x == x, qPrintable(where));

@@ -245,12 +245,16 @@ check(surface is not None and surface[4] == Atspi.Role.CHART and
       surface[2].get_description() == QUINT_PICTURE % "1", "Tab: the surface, a chart that describes the picture")
 
 previous = None
+# The middle sample lies just left of x = 0, where y = x^3 crosses the axis:
+# a step over it says so.
+PASSED = "、x 軸との交点を通過"
 for keys, said in ((["Right"], "x = 0, y = 0, 傾き 0"),
-                   (["Right"], "x = 0.0002, y = 0, 傾き 0"),
-                   (["Left"], "x = 0, y = 0, 傾き 0"),
-                   (["shift+Right"], "x = 0.2, y = 0.008, 傾き 0.12"),
-                   (["shift+Left"], "x = 0, y = 0, 傾き 0"),
+                   (["Right"], "x = 0.0002, y = 0, 傾き 0" + PASSED),
+                   (["Left"], "x = 0, y = 0, 傾き 0" + PASSED),
+                   (["shift+Right"], "x = 0.2, y = 0.008, 傾き 0.12" + PASSED),
+                   (["shift+Left"], "x = 0, y = 0, 傾き 0" + PASSED),
                    (["Home"], "x = -0.9998, y = -0.9994, 傾き 2.9988, 左端"),
+                   (["ctrl+Right"], "x 軸との交点 (3 重解)、y 軸との交点、変曲点 (傾き 0)、x = 0, y = 0, 傾き 0、1 点中 1 点目"),
                    (["End"], "x = 1, y = 1, 傾き 3, 右端"),
                    (["Down"], "導関数 x = 1, y' = 3、画面より上, 右端"),
                    (["Up"], "x = 1, y = 1, 傾き 3, 右端")):

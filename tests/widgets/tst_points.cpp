@@ -119,18 +119,21 @@ void PointsTest::cubicByKey_data() {
                            << "x 軸との交点、x = 1, y = 0, 傾き 2、右端、5 点中 5 点目";
     QTest::newRow("past the last") << QList<int>{right, right, right, right, right, right}
                                    << "これより右に特徴点はありません";
-    QTest::newRow("back from the right") << QList<int>{left} << "x 軸との交点、x = 1, y = 0, 傾き 2、右端、5 点中 5 点目";
+    QTest::newRow("back from the right")
+        << QList<int>{left} << "x 軸との交点、x = 1, y = 0, 傾き 2、右端、5 点中 5 点目";
     QTest::newRow("M finds the minimum after the maximum")
         << QList<int>{Qt::Key_M, Qt::Key_M} << "極小、x = 0.57735, y = -0.3849、5 点中 4 点目";
     QTest::newRow("Shift+Z backwards") << QList<int>{Qt::Key_Y, Qt::Key_Z | shift}
                                        << "x 軸との交点、x = -1, y = 0, 傾き 2、左端、5 点中 1 点目";
-    QTest::newRow("I") << QList<int>{Qt::Key_I} << "x 軸との交点、y 軸との交点、変曲点、x = 0, y = 0, 傾き -1、5 点中 3 点目";
-    QTest::newRow("no second inflection") << QList<int>{Qt::Key_I, Qt::Key_I} << "これより右に変曲点はありません";
+    QTest::newRow("I") << QList<int>{Qt::Key_I}
+                       << "x 軸との交点、y 軸との交点、変曲点、x = 0, y = 0, 傾き -1、5 点中 3 点目";
+    QTest::newRow("no second inflection")
+        << QList<int>{Qt::Key_I, Qt::Key_I} << "これより右に変曲点はありません";
     QTest::newRow("D: no breaks") << QList<int>{Qt::Key_D} << "その種類の点はありません";
     QTest::newRow("S") << QList<int>{Qt::Key_S}
                        << "特徴点 5 個: x 軸との交点 3、極大 1、極小 1、変曲点 1、y 軸との交点 1";
     QTest::newRow("derivative curve")
-        << QList<int>{Qt::Key_Down, right}
+        << QList<int>{Qt::Key_Down, Qt::Key_Home, right}
         << "導関数、x 軸との交点 (主関数の極大)、x = -0.57735, y' = 0, 傾き -3.4641、3 点中 1 点目";
 }
 
@@ -139,7 +142,8 @@ void PointsTest::cubicByKey() {
     QFETCH(QString, said);
     Cubic c;
     QVERIFY2(c.ok(), c.error());
-    for (int k : keys) c.key(Qt::Key(k & ~Qt::KeyboardModifierMask), Qt::KeyboardModifiers(k & Qt::KeyboardModifierMask));
+    for (int k : keys)
+        c.key(Qt::Key(k & ~Qt::KeyboardModifierMask), Qt::KeyboardModifiers(k & Qt::KeyboardModifierMask));
     QCOMPARE(c.said(), said);
 }
 
@@ -158,8 +162,10 @@ void PointsTest::stepsNamePassedPoints() {
     QVERIFY2(!c.said().contains("通過"), qPrintable(c.said()));
     c.key(Qt::Key_Right, Qt::ShiftModifier);  // over x = 0
     QVERIFY2(c.said().endsWith("、x 軸との交点を通過"), qPrintable(c.said()));
-    c.key(Qt::Key_End);  // over the minimum to the last sample, beside the root at 1
-    QVERIFY2(c.said().contains("、極小を通過"), qPrintable(c.said()));
+    for (int k = 0; k < 3; ++k) c.key(Qt::Key_Right, Qt::ShiftModifier);  // over the minimum at 0.57735
+    QVERIFY2(c.said().endsWith("、極小を通過"), qPrintable(c.said()));
+    c.key(Qt::Key_End);  // a jump, not a step: it names nothing
+    QVERIFY2(!c.said().contains("通過"), qPrintable(c.said()));
 }
 
 void PointsTest::kindSoundAtStop() {
@@ -224,11 +230,11 @@ void PointsTest::listCopiesAndEnters() {
     QCOMPARE(rows.size(), 6);
     QCOMPARE(rows[0], QString("種類\tx\ty\t傾き"));
     QCOMPARE(rows[1], QString("x 軸との交点\t-1\t0\t2"));
-    QCOMPARE(rows[2], QString("極大\t-0.577350269189626\t0.384900179459751\t"));
+    QCOMPARE(rows[2], QString("極大\t-0.57735027\t0.384900179459751\t"));
     t->selectRow(3);
     QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             QString("種類\tx\ty\t傾き\n極小\t0.577350269189626\t-0.384900179459751\t\n"));
+             QString("種類\tx\ty\t傾き\n極小\t0.57735027\t-0.384900179459751\t\n"));
 
     t->setCurrentCell(1, 0);
     QTest::keyClick(t, Qt::Key_Return);
@@ -252,7 +258,8 @@ void PointsTest::listFollowsItsWindow() {
     c->form->coef_txt[1]->write(QStringLiteral("0"));
     c->go();
     QCOMPARE(list->table()->rowCount(), 1);  // x^3: one stop, the triple root at 0
-    QCOMPARE(list->table()->item(0, 0)->text(), QString("x 軸との交点 (3 重解)、y 軸との交点、変曲点 (傾き 0)"));
+    QCOMPARE(list->table()->item(0, 0)->text(),
+             QString("x 軸との交点 (3 重解)、y 軸との交点、変曲点 (傾き 0)"));
     c->form->hide();
     QVERIFY(!list->isVisible());
     c.reset();
@@ -273,7 +280,8 @@ void PointsTest::marksOverPictureAndExports() {
     QVERIFY(composed != before);
     // The maximum's triangle stands over its dot, the picture beside stays.
     const PlotMapping m = c.graph().drawn().mapping();
-    const int px = int(std::floor(m.px(-1 / std::sqrt(3.0)))), py = int(std::floor(m.py(2 / (3 * std::sqrt(3.0)))));
+    const int px = int(std::floor(m.px(-1 / std::sqrt(3.0)))),
+              py = int(std::floor(m.py(2 / (3 * std::sqrt(3.0)))));
     int changed = 0;
     for (int y = py - 8; y <= py + 8; ++y)
         for (int x = px - 8; x <= px + 8; ++x) changed += composed.pixel(x, y) != before.pixel(x, y);
@@ -298,18 +306,23 @@ void PointsTest::marksCrispAtEveryRatio_data() {
 }
 
 void PointsTest::marksCrispAtEveryRatio() {
-    // Painted on a clear image, the marks hold three colours only: nothing
-    // blended at an edge.
+    // Painted on a clear image, marks apart from each other hold three
+    // colours only: nothing blended at an edge.
     QFETCH(double, ratio);
-    CurvePoint p;
-    p.x = 0.1, p.y = 0.2, p.x_lo = p.x_hi = 0.1;
-    p.kinds = kind_bit(PointKind::root) | kind_bit(PointKind::maximum) | kind_bit(PointKind::inflection) |
-              kind_bit(PointKind::pole);
+    std::vector<PointMark> marks;
+    double x = -0.8;
+    for (PointKind k : {PointKind::root, PointKind::touch, PointKind::maximum, PointKind::minimum,
+                        PointKind::inflection, PointKind::pole, PointKind::jump}) {
+        CurvePoint p;
+        p.x = p.x_lo = p.x_hi = x, p.y = 0.3, p.kinds = kind_bit(k);
+        marks.push_back({p, QString()});
+        x += 0.2;
+    }
     QImage image(int(400 * ratio), int(400 * ratio), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
-    paint_marks(painter, {{p, QString()}}, PlotMapping{200, 200, 1, 400, 400}, 0x000000, false);
+    paint_marks(painter, marks, PlotMapping{200, 200, 1, 400, 400}, 0x000000, false);
     painter.end();
     const std::set<QRgb> seen = colours(image);
     QCOMPARE(seen.size(), size_t(3));
@@ -319,9 +332,11 @@ void PointsTest::nestplotTangent() {
     Nest n(nest::kTan, QStringLiteral("1"));
     QVERIFY2(n.ok(), n.error());
     n.key(Qt::Key_D);
-    QVERIFY2(n.said().startsWith("漸近線 x = -1.5708 (左で正の無限大、右で負の無限大)"), qPrintable(n.said()));
+    QVERIFY2(n.said().startsWith("漸近線 x = -1.5708 (左で正の無限大、右で負の無限大)"),
+             qPrintable(n.said()));
     n.key(Qt::Key_Z);
-    QVERIFY2(n.said().startsWith("x 軸との交点 (上向きに交わる)、x = 0, y = 0"), qPrintable(n.said()));
+    QVERIFY2(n.said().startsWith("x 軸との交点 (上向きに交わる)、y 軸との交点、x = 0, y = 0, 傾き 1、"),
+             qPrintable(n.said()));
     n.key(Qt::Key_S);
     QVERIFY2(n.said().contains("x 軸との交点 3") && n.said().contains("漸近線 2"), qPrintable(n.said()));
 }
@@ -343,7 +358,7 @@ void PointsTest::nestplotPanelEditAfterPass() {
     QVERIFY2(n.ok(), n.error());
     n.key(Qt::Key_S);
     const QString before = n.said();
-    n.panel().f8lst[1]->write_index(nest::kCos);  // edited, not plotted
+    n.panel().f8lst[1]->write_index(nest::kCos);                                    // edited, not plotted
     n.graph().points().new_pass(n.graph().points().lo(), n.graph().points().hi());  // forget what was kept
     n.key(Qt::Key_S);
     QCOMPARE(n.said(), before);

@@ -160,6 +160,13 @@ struct Plot {
         return trace_text(c, s.sample_x[i], s.sample_y[i], s.sample_dy[i], graph->drawn().mapping(), i == 1,
                           i == count(), graph->overlay().whole_pixel_dots());
     }
+    // The same after a step from sample from: y = x^3 crosses the x axis at
+    // 0, and a step over it says so.
+    QString expected_step(int from, int to) const {
+        const double a = graph->samples.sample_x[from], b = graph->samples.sample_x[to];
+        const bool over = b > a ? a < 0 && 0 <= b : b <= 0 && 0 < a;
+        return expected(to) + (over ? QStringLiteral("、x 軸との交点を通過") : QString());
+    }
 };
 
 QStringList programs() {
@@ -398,10 +405,13 @@ void TraceTest::walksSampleBySampleAndByTenths() {
                           {Qt::Key_Left, Qt::ShiftModifier, mid + 1 - tenth},
                           {Qt::Key_Home, {}, 1},
                           {Qt::Key_End, {}, n}};
+    int from = 0;
     for (const Step& s : steps) {
         p.key(s.key, s.mods);
         QCOMPARE(p.trace().cursor().index(), s.index);
-        QCOMPARE(p.description(), p.expected(s.index));
+        const bool step = from && s.key != Qt::Key_Home && s.key != Qt::Key_End;
+        QCOMPARE(p.description(), step ? p.expected_step(from, s.index) : p.expected(s.index));
+        from = s.index;
         // What a screen reader is told: the surface's focused item says the same.
         QCOMPARE(focused_item_text(p.surface()), p.description());
     }
@@ -412,8 +422,8 @@ void TraceTest::walksSampleBySampleAndByTenths() {
     QCOMPARE(p.trace().cursor().index(), 1 + 5 * tenth);
     const double x = p.graph->samples.sample_x[1 + 5 * tenth];
     QVERIFY(x > 0 && x < 0.025);
-    QCOMPARE(p.description(),
-             QStringLiteral("x = ") + format_readout4(x) + QStringLiteral(", y = 0, 傾き 0"));
+    QCOMPARE(p.description(), QStringLiteral("x = ") + format_readout4(x) +
+                                  QStringLiteral(", y = 0, 傾き 0、x 軸との交点を通過"));
 }
 
 void TraceTest::switchesCurvesAndStopsAtEnds() {
