@@ -76,8 +76,11 @@ void sort_by_x(T* first, int n) {
         for (int j = i; j > 0 && first[j].x < first[j - 1].x; --j) std::swap(first[j], first[j - 1]);
 }
 
+// k doubles from x, stopping at the largest finite ones (beyond them lie
+// infinity and then NaN).
 double ulps_from(double x, int k) {
-    return from_ordinal(ordinal(x) + k);
+    const std::int64_t top = ordinal(kMaxDouble);
+    return from_ordinal(std::clamp(ordinal(x) + k, -top, top));
 }
 
 struct LevelRoot {
@@ -214,7 +217,8 @@ void solve_level(Cascade& k, int j) {
             continue;
         }
         if (sa == 0 || sb == 0 || sa == sb) continue;
-        const auto [l, r] = bisect_ordinal(lo.x, hi.x, [&](double x) { return sign_of(L.eval(x).value) == sa; });
+        const auto [l, r] =
+            bisect_ordinal(lo.x, hi.x, [&](double x) { return sign_of(L.eval(x).value) == sa; });
         // The neighbour nearer the root; an end of the piece only when the piece is that short.
         double x = std::fabs(L.eval(r).value) <= std::fabs(L.eval(l).value) ? r : l;
         if (x == lo.x) x = r;
@@ -241,7 +245,8 @@ Cascade build_cascade(const Coefficients& c) {
     for (int j = 1; j <= n; ++j) {
         Level& L = k.level[size_t(j)];
         L.degree = n - j;
-        for (int i = 0; i <= L.degree; ++i) L.c[size_t(i)] = (i + 1) * k.level[size_t(j - 1)].c[size_t(i + 1)];
+        for (int i = 0; i <= L.degree; ++i)
+            L.c[size_t(i)] = (i + 1) * k.level[size_t(j - 1)].c[size_t(i + 1)];
     }
     for (int j = 0; j <= n; ++j) {
         Level& L = k.level[size_t(j)];
@@ -278,10 +283,10 @@ double flat_width(const Cascade& k, int f, double t, int m) {
 struct RawStop {
     double x = 0;
     std::uint32_t kinds = 0;
-    int mult = 0;          // as a root of the curve
-    int flat_order = 0;    // extremum or stationary: the order to which the curve is flat
-    int inflection = 0;    // the multiplicity as a root of the second derivative
-    bool exact = false;    // as a root of the curve
+    int mult = 0;        // as a root of the curve
+    int flat_order = 0;  // extremum or stationary: the order to which the curve is flat
+    int inflection = 0;  // the multiplicity as a root of the second derivative
+    bool exact = false;  // as a root of the curve
     bool crit_exact = false, infl_exact = false;
 };
 
@@ -463,10 +468,10 @@ CurvePoints points_of(const Coefficients& c, int f, double view_lo, double view_
         if (p.has(PointKind::root) && p.has(PointKind::touch)) p.kinds &= ~kind_bit(PointKind::root);
         const bool on_axis = (p.kinds & kAxisKinds) != 0;
         p.y = on_axis ? 0.0 : value_of(curve.y.data(), 5, p.x);
-        const bool slope_informs =
-            on_axis || p.has(PointKind::y_intercept) || p.has(PointKind::inflection);
+        const bool slope_informs = on_axis || p.has(PointKind::y_intercept) || p.has(PointKind::inflection);
         if (!slope_informs) continue;
-        p.slope = (p.multiplicity > 1 || (p.kinds & kCriticalKinds)) ? 0.0 : value_of(curve.dy.data(), 4, p.x);
+        p.slope =
+            (p.multiplicity > 1 || (p.kinds & kCriticalKinds)) ? 0.0 : value_of(curve.dy.data(), 4, p.x);
     }
     out.points = std::move(merged);
     if (int(out.points.size()) > kMaxStops) {

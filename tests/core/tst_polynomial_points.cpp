@@ -163,10 +163,12 @@ void PolynomialPointsTest::values_data() {
     QTest::newRow("x^3 - x, at 0") << "0 0 1 0 -1 0" << 2 << 0.0 << -1.0 << ordinary << 0.0;
     QTest::newRow("x^3 - x, minimum") << "0 0 1 0 -1 0" << 3 << -max_y << none << ordinary << 0.0;
     QTest::newRow("double root: slope exactly 0") << "0 0 1 0 -3 2" << 2 << 0.0 << 0.0 << ordinary << 0.0;
-    QTest::newRow("typed double root: y exactly 0") << "0 0 0 1 -0.6 0.09" << 1 << 0.0 << 0.0 << ordinary << 0.0;
+    QTest::newRow("typed double root: y exactly 0")
+        << "0 0 0 1 -0.6 0.09" << 1 << 0.0 << 0.0 << ordinary << 0.0;
     QTest::newRow("x^2 + 1e-20: y is not 0") << "0 0 0 1 0 1E-20" << 0 << 1e-20 << 0.0 << ordinary << 0.0;
     QTest::newRow("line: y-intercept") << "0 0 0 0 2 3" << 0 << 3.0 << 2.0 << ordinary << 0.0;
-    QTest::newRow("constant") << "0 0 0 0 0 -2.5" << 0 << -2.5 << 0.0 << int(CurvePoints::Whole::constant) << -2.5;
+    QTest::newRow("constant") << "0 0 0 0 0 -2.5" << 0 << -2.5 << 0.0 << int(CurvePoints::Whole::constant)
+                              << -2.5;
     QTest::newRow("zero") << "0 0 0 0 0 0" << -1 << 0.0 << 0.0 << int(CurvePoints::Whole::zero) << 0.0;
 }
 
@@ -196,20 +198,26 @@ void PolynomialPointsTest::values() {
 
 void PolynomialPointsTest::derivative_data() {
     QTest::addColumn<QString>("c");
+    QTest::addColumn<double>("lo");  // the view is [lo, 1]
     QTest::addColumn<QString>("stops");
     QTest::addColumn<int>("whole");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
 
     const int ordinary = int(CurvePoints::Whole::ordinary);
     // clang-format off
-    QTest::newRow("x^3 - x") << "0 0 1 0 -1 0"
-        << "-0.5773502691896257 root main(max) | 0 yint min main(root infl) | 0.5773502691896257 root main(min)" << ordinary;
-    QTest::newRow("x^3") << "0 0 1 0 0 0" << "0 touch*2 yint min main(root stat infl)" << ordinary;
-    QTest::newRow("x^4 - x^2") << "0 1 0 -1 0 0"
+    QTest::newRow("x^3 - x") << "0 0 1 0 -1 0" << -1.0
+        << "-0.5773502691896257 root main(max) | 0 yint min main(root infl) | 0.5773502691896257 root main(min)" << ordinary << 0 << 0;
+    QTest::newRow("x^3") << "0 0 1 0 0 0" << -1.0 << "0 touch*2 yint min main(root stat infl)" << ordinary << 0 << 0;
+    QTest::newRow("x^4 - x^2") << "0 1 0 -1 0 0" << -1.0
         << "-0.7071067811865476 root main(min) | -0.4082483 max main(infl) | 0 root yint infl main(touch max)"
-           " | 0.4082483 min main(infl) | 0.7071067811865476 root main(min)" << ordinary;
-    QTest::newRow("typed (x-0.7)^3") << "0 0 1 -2.1 1.47 -0.343" << "0 yint | 0.7 touch*2 min main(root stat infl)" << ordinary;
-    QTest::newRow("line: a constant derivative") << "0 0 0 0 2 3" << "0 yint" << int(CurvePoints::Whole::constant);
-    QTest::newRow("constant: the zero derivative") << "0 0 0 0 0 3" << "" << int(CurvePoints::Whole::zero);
+           " | 0.4082483 min main(infl) | 0.7071067811865476 root main(min)" << ordinary << 0 << 0;
+    QTest::newRow("typed (x-0.7)^3") << "0 0 1 -2.1 1.47 -0.343" << -1.0 << "0 yint | 0.7 touch*2 min main(root stat infl)" << ordinary << 0 << 0;
+    QTest::newRow("line: a constant derivative") << "0 0 0 0 2 3" << -1.0 << "0 yint" << int(CurvePoints::Whole::constant) << 0 << 0;
+    QTest::newRow("constant: the zero derivative") << "0 0 0 0 0 3" << -1.0 << "" << int(CurvePoints::Whole::zero) << 0 << 0;
+    QTest::newRow("x^3 - x, the left root outside") << "0 0 1 0 -1 0" << 0.5 << "0.5773502691896257 root main(min)"
+        << ordinary << 1 << 0;
+    QTest::newRow("x^4 - x^2, all outside") << "0 1 0 -1 0 0" << 0.75 << "" << ordinary << 3 << 0;
     // clang-format on
 }
 
@@ -217,10 +225,15 @@ void PolynomialPointsTest::derivative() {
     QFETCH(QString, c);
     QFETCH(QString, stops);
     QFETCH(int, whole);
-    const CurvePoints r = derivative_points(coefficients(c), -1, 1);
+    QFETCH(double, lo);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    const CurvePoints r = derivative_points(coefficients(c), lo, 1);
     QCOMPARE(describe(r), stops);
     QCOMPARE(int(r.whole), whole);
-    QVERIFY(sorted_in_view(r, -1, 1));
+    QCOMPARE(r.roots_left, left);
+    QCOMPARE(r.roots_right, right);
+    QVERIFY(sorted_in_view(r, lo, 1));
 }
 
 // The oracle's file: the class, the coefficients c5 .. c0 as typed, then each
@@ -259,7 +272,8 @@ void PolynomialPointsTest::oracle() {
         const bool exact = w.endsWith(QLatin1Char('!'));
         const QStringList parts = QString(w).remove(QLatin1Char('!')).split(QLatin1Char('/'));
         const double x = parse_number(parts[0]);
-        const QString where = QStringLiteral("%1 found %2 [%3, %4]").arg(w, shortest(p.x), shortest(p.x_lo), shortest(p.x_hi));
+        const QString where =
+            QStringLiteral("%1 found %2 [%3, %4]").arg(w, shortest(p.x), shortest(p.x_lo), shortest(p.x_hi));
         QVERIFY2(p.multiplicity == parts[1].toInt(), qPrintable(where));
         if (exact && p.multiplicity == 1) {
             QVERIFY2(p.x == x, qPrintable(where));
