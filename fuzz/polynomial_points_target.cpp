@@ -82,16 +82,16 @@ void check_curve(const CurvePoints& r, const double* c, int top, double lo, doub
     bool yint = false;
     for (std::size_t i = 0; i < r.points.size(); ++i) {
         const CurvePoint& p = r.points[i];
-        FUZZ_CHECK(std::isfinite(p.x) && p.x >= lo && p.x <= hi, curve << ": x " << p.x << " outside [" << lo
-                                                                        << ", " << hi << "]");
-        FUZZ_CHECK(p.x_lo <= p.x && p.x <= p.x_hi, curve << ": x " << p.x << " outside its [" << p.x_lo << ", "
-                                                         << p.x_hi << "]");
+        FUZZ_CHECK(std::isfinite(p.x) && p.x >= lo && p.x <= hi,
+                   curve << ": x " << p.x << " outside [" << lo << ", " << hi << "]");
+        FUZZ_CHECK(p.x_lo <= p.x && p.x <= p.x_hi,
+                   curve << ": x " << p.x << " outside its [" << p.x_lo << ", " << p.x_hi << "]");
         FUZZ_CHECK(i == 0 || r.points[i - 1].x < p.x, curve << ": not sorted at " << p.x);
         FUZZ_CHECK(p.kinds != 0, curve << ": a stop of no kind at " << p.x);
         FUZZ_CHECK(!std::isnan(p.y), curve << ": NaN y at " << p.x);
         FUZZ_CHECK(!(p.main_kinds & kind_bit(PointKind::y_intercept)), curve << ": main y-intercept");
-        const bool informs = (p.kinds & (kAxis | kind_bit(PointKind::y_intercept) |
-                                         kind_bit(PointKind::inflection))) != 0;
+        const bool informs =
+            (p.kinds & (kAxis | kind_bit(PointKind::y_intercept) | kind_bit(PointKind::inflection))) != 0;
         FUZZ_CHECK(informs != std::isnan(p.slope), curve << ": slope " << p.slope << " at " << p.x);
         if (p.kinds & kAxis) {
             FUZZ_CHECK(p.y == 0, curve << ": a root with y " << p.y);
@@ -107,10 +107,11 @@ void check_curve(const CurvePoints& r, const double* c, int top, double lo, doub
             yint = true;
         }
     }
-    FUZZ_CHECK(mult <= std::max(degree, 0), curve << ": multiplicities " << mult << " beyond degree " << degree);
+    FUZZ_CHECK(mult <= std::max(degree, 0),
+               curve << ": multiplicities " << mult << " beyond degree " << degree);
     // The zero polynomial has no points at all.
-    FUZZ_CHECK(yint == (lo <= 0 && 0 <= hi && degree >= 0), curve << ": y-intercept " << yint << " for [" << lo << ", " << hi
-                                                   << "]");
+    FUZZ_CHECK(yint == (lo <= 0 && 0 <= hi && degree >= 0),
+               curve << ": y-intercept " << yint << " for [" << lo << ", " << hi << "]");
 }
 
 }  // namespace

@@ -124,6 +124,8 @@ void PolynomialPointsTest::solver_data() {
         << "0 root yint infl" << 1 << 1;
     QTest::newRow("1e-320 x^5 + 1") << "1E-320 0 0 0 0 1" << -1e80 << 1e80 << false
         << "-1.0000022265783363e+64 root | 0 yint stat infl" << 0 << 0;
+    QTest::newRow("roots where p overflows double") << "5E-324 0 -10 5 -1 0" << -1e300 << 1e300 << true
+        << "-1.4226814587507305e+162 root | 0 root yint | 1.4226814587507305e+162 root" << 0 << 0;
     QTest::newRow("subnormal x^5 - subnormal") << "5E-324 0 0 0 0 -1E-323" << -2.0 << 2.0 << true
         << "1.148698354997035 root" << 0 << 0;
     QTest::newRow("roots on both edges: in") << "0 0 0 1 0 -1" << -1.0 << 1.0 << true << "-1 root | 1 root" << 0 << 0;
