@@ -41,6 +41,34 @@ Eval horner(const double* c, int n, double x) {
     return {s + err, bound};
 }
 
+// Where the doubles overflow (|x| beyond about 1e60, or a tiny leading
+// coefficient's huge roots), the same sums in long double, whose exponent
+// reaches 1e4932: 100 * (1e308)^5 fits. The reversed polynomial at 1/x would
+// underflow there instead. Value and bound come back scaled by one power of
+// two, which keeps their sign and their ratio.
+Eval wide_horner(const double* c, int n, double x) {
+    const long double lx = x, ax = std::fabs(lx);
+    long double s = c[n], bound = std::fabs(static_cast<long double>(c[n]));
+    for (int i = n - 1; i >= 0; --i) {
+        s = s * lx + c[i];
+        bound = bound * ax + std::fabs(static_cast<long double>(c[i]));
+    }
+    if (bound == 0 || !std::isfinite(bound)) return {double(s), double(bound)};
+    const int e = std::ilogb(bound);
+    return {double(std::ldexp(s, -e)), double(std::ldexp(bound, -e))};
+}
+
+// The value itself, +-infinity beyond the doubles.
+double wide_value(const double* c, int n, double x) {
+    const long double lx = x;
+    long double s = c[n];
+    for (int i = n - 1; i >= 0; --i) s = s * lx + c[i];
+    constexpr long double top = std::numeric_limits<double>::max();
+    if (s > top) return std::numeric_limits<double>::infinity();
+    if (s < -top) return -std::numeric_limits<double>::infinity();
+    return double(s);
+}
+
 int sign_of(double v) {
     return (v > 0) - (v < 0);
 }
@@ -60,12 +88,7 @@ double value_of(const double* c, int n, double x) {
     if (n < 0) return 0;
     const Eval e = horner(c, n, x);
     if (std::isfinite(e.value) || std::isnan(x)) return e.value;
-    // p(x) = x^n rev(1/x), where rev(y) is small and finite for |y| < 1.
-    std::array<double, 6> rev{};
-    for (int i = 0; i <= n; ++i) rev[size_t(i)] = c[n - i];
-    int sign = sign_of(horner(rev.data(), n, 1 / x).value);
-    if (x < 0 && (n & 1)) sign = -sign;
-    return sign * std::numeric_limits<double>::infinity();
+    return wide_value(c, n, x);
 }
 
 // Sorts the few entries of a fixed array by x (std::sort's unrolled start
@@ -76,8 +99,11 @@ void sort_by_x(T* first, int n) {
         for (int j = i; j > 0 && first[j].x < first[j - 1].x; --j) std::swap(first[j], first[j - 1]);
 }
 
+// k doubles from x, stopping at the largest finite ones (beyond them lie
+// infinity and then NaN).
 double ulps_from(double x, int k) {
-    return from_ordinal(ordinal(x) + k);
+    const std::int64_t top = ordinal(kMaxDouble);
+    return from_ordinal(std::clamp(ordinal(x) + k, -top, top));
 }
 
 struct LevelRoot {
@@ -92,19 +118,15 @@ struct Level {
     std::array<double, 6> c{};  // c[i] of x^i
     int zeros = 0;              // the exact roots at 0: c[0] .. c[zeros - 1] are 0
     std::array<double, 6> s{};  // c over x^zeros, which has no root at 0
-    std::array<double, 6> rev{};
     int s_degree = 0;
     std::array<LevelRoot, 5> roots{};
     int count = 0;
 
-    // s at x, directly or where that overflows as x^d rev(1/x): the same
-    // sign up to x^d, and the same value against its bound.
+    // s at x; where that overflows, scaled down with its bound.
     Eval eval(double x) const {
         const Eval e = horner(s.data(), s_degree, x);
         if (std::isfinite(e.value) && std::isfinite(e.bound)) return e;
-        Eval r = horner(rev.data(), s_degree, 1 / x);
-        if (x < 0 && (s_degree & 1)) r.value = -r.value;
-        return r;
+        return wide_horner(s.data(), s_degree, x);
     }
     // The sign of the level itself at x.
     int sign(double x) const {
@@ -252,7 +274,6 @@ Cascade build_cascade(const Coefficients& c) {
         while (L.zeros < L.degree && L.c[size_t(L.zeros)] == 0) ++L.zeros;
         L.s_degree = L.degree - L.zeros;
         for (int i = 0; i <= L.s_degree; ++i) L.s[size_t(i)] = L.c[size_t(i + L.zeros)];
-        for (int i = 0; i <= L.s_degree; ++i) L.rev[size_t(i)] = L.s[size_t(L.s_degree - i)];
     }
     k.bound = fujiwara_bound(k.level[0]);
     for (int j = n - 1; j >= 0; --j) solve_level(k, j);

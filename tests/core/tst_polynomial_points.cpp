@@ -124,6 +124,8 @@ void PolynomialPointsTest::solver_data() {
         << "0 root yint infl" << 1 << 1;
     QTest::newRow("1e-320 x^5 + 1") << "1E-320 0 0 0 0 1" << -1e80 << 1e80 << false
         << "-1.0000022265783363e+64 root | 0 yint stat infl" << 0 << 0;
+    QTest::newRow("roots where p overflows double") << "5E-324 0 -10 5 -1 0" << -1e300 << 1e300 << true
+        << "-1.4226814587507305e+162 root | 0 root yint | 1.4226814587507305e+162 root" << 0 << 0;
     QTest::newRow("subnormal x^5 - subnormal") << "5E-324 0 0 0 0 -1E-323" << -2.0 << 2.0 << true
         << "1.148698354997035 root" << 0 << 0;
     QTest::newRow("roots on both edges: in") << "0 0 0 1 0 -1" << -1.0 << 1.0 << true << "-1 root | 1 root" << 0 << 0;
@@ -198,20 +200,26 @@ void PolynomialPointsTest::values() {
 
 void PolynomialPointsTest::derivative_data() {
     QTest::addColumn<QString>("c");
+    QTest::addColumn<double>("lo");  // the view is [lo, 1]
     QTest::addColumn<QString>("stops");
     QTest::addColumn<int>("whole");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
 
     const int ordinary = int(CurvePoints::Whole::ordinary);
     // clang-format off
-    QTest::newRow("x^3 - x") << "0 0 1 0 -1 0"
-        << "-0.5773502691896257 root main(max) | 0 yint min main(root infl) | 0.5773502691896257 root main(min)" << ordinary;
-    QTest::newRow("x^3") << "0 0 1 0 0 0" << "0 touch*2 yint min main(root stat infl)" << ordinary;
-    QTest::newRow("x^4 - x^2") << "0 1 0 -1 0 0"
+    QTest::newRow("x^3 - x") << "0 0 1 0 -1 0" << -1.0
+        << "-0.5773502691896257 root main(max) | 0 yint min main(root infl) | 0.5773502691896257 root main(min)" << ordinary << 0 << 0;
+    QTest::newRow("x^3") << "0 0 1 0 0 0" << -1.0 << "0 touch*2 yint min main(root stat infl)" << ordinary << 0 << 0;
+    QTest::newRow("x^4 - x^2") << "0 1 0 -1 0 0" << -1.0
         << "-0.7071067811865476 root main(min) | -0.4082483 max main(infl) | 0 root yint infl main(touch max)"
-           " | 0.4082483 min main(infl) | 0.7071067811865476 root main(min)" << ordinary;
-    QTest::newRow("typed (x-0.7)^3") << "0 0 1 -2.1 1.47 -0.343" << "0 yint | 0.7 touch*2 min main(root stat infl)" << ordinary;
-    QTest::newRow("line: a constant derivative") << "0 0 0 0 2 3" << "0 yint" << int(CurvePoints::Whole::constant);
-    QTest::newRow("constant: the zero derivative") << "0 0 0 0 0 3" << "" << int(CurvePoints::Whole::zero);
+           " | 0.4082483 min main(infl) | 0.7071067811865476 root main(min)" << ordinary << 0 << 0;
+    QTest::newRow("typed (x-0.7)^3") << "0 0 1 -2.1 1.47 -0.343" << -1.0 << "0 yint | 0.7 touch*2 min main(root stat infl)" << ordinary << 0 << 0;
+    QTest::newRow("line: a constant derivative") << "0 0 0 0 2 3" << -1.0 << "0 yint" << int(CurvePoints::Whole::constant) << 0 << 0;
+    QTest::newRow("constant: the zero derivative") << "0 0 0 0 0 3" << -1.0 << "" << int(CurvePoints::Whole::zero) << 0 << 0;
+    QTest::newRow("x^3 - x, the left root outside") << "0 0 1 0 -1 0" << 0.5 << "0.5773502691896257 root main(min)"
+        << ordinary << 1 << 0;
+    QTest::newRow("x^4 - x^2, all outside") << "0 1 0 -1 0 0" << 0.75 << "" << ordinary << 3 << 0;
     // clang-format on
 }
 
@@ -219,10 +227,15 @@ void PolynomialPointsTest::derivative() {
     QFETCH(QString, c);
     QFETCH(QString, stops);
     QFETCH(int, whole);
-    const CurvePoints r = derivative_points(coefficients(c), -1, 1);
+    QFETCH(double, lo);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    const CurvePoints r = derivative_points(coefficients(c), lo, 1);
     QCOMPARE(describe(r), stops);
     QCOMPARE(int(r.whole), whole);
-    QVERIFY(sorted_in_view(r, -1, 1));
+    QCOMPARE(r.roots_left, left);
+    QCOMPARE(r.roots_right, right);
+    QVERIFY(sorted_in_view(r, lo, 1));
 }
 
 // The oracle's file: the class, the coefficients c5 .. c0 as typed, then each
