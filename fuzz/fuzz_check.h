@@ -30,12 +30,14 @@ int parse_number_target(const std::uint8_t* data, std::size_t size);
 int format_number_target(const std::uint8_t* data, std::size_t size);
 int settings_target(const std::uint8_t* data, std::size_t size);
 int composed_target(const std::uint8_t* data, std::size_t size);
+int function_points_target(const std::uint8_t* data, std::size_t size);
 
 inline constexpr Target kTargets[] = {
     {"parse_number", parse_number_target},
     {"format_number", format_number_target},
     {"settings", settings_target},
     {"composed", composed_target},
+    {"function_points", function_points_target},
 };
 
 // Bytes to a printable C string literal, for failure messages.
