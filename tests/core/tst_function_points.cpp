@@ -51,9 +51,8 @@ Viewport view(double zoom, double centre = 0) {
 }
 
 const char* kind_name(int k) {
-    static const char* names[kPointKindCount] = {"root",       "touch", "y0",   "max",         "min",
-                                                 "stationary", "infl",  "pole", "jump",        "edge",
-                                                 "flat",       "oscillation"};
+    static const char* names[kPointKindCount] = {"root", "touch", "y0",   "max",  "min",  "stationary",
+                                                 "infl", "pole",  "jump", "edge", "flat", "oscillation"};
     return names[k];
 }
 
@@ -67,14 +66,18 @@ QString describe(const CurvePoint& p) {
     for (int k = 0; k < kPointKindCount; ++k)
         if (p.kinds & kind_bit(PointKind(k))) kinds << QString::fromLatin1(kind_name(k));
     QString s = kinds.join(u'+') + u' ' + QString::number(p.x, 'g', 7);
-    if (p.has(PointKind::root) && p.crossing) s += p.crossing > 0 ? QStringLiteral(" up") : QStringLiteral(" down");
+    if (p.has(PointKind::root) && p.crossing)
+        s += p.crossing > 0 ? QStringLiteral(" up") : QStringLiteral(" down");
     if (p.has(PointKind::pole)) s += u' ' + sign_text(p.pole_left) + sign_text(p.pole_right);
     if (p.has(PointKind::jump))
-        s += QStringLiteral(" %1|%2").arg(QString::number(p.jump_left, 'g', 7), QString::number(p.jump_right, 'g', 7));
+        s += QStringLiteral(" %1|%2").arg(QString::number(p.jump_left, 'g', 7),
+                                          QString::number(p.jump_right, 'g', 7));
     if (p.has(PointKind::domain_edge))
         s += p.undefined_side < 0 ? QStringLiteral(" undefined left") : QStringLiteral(" undefined right");
-    if (p.has(PointKind::flat)) s += QStringLiteral(" to %1 y=%2").arg(QString::number(p.x_end, 'g', 7)).arg(p.y);
-    if (p.has(PointKind::oscillation)) s += QStringLiteral(" to %1 (%2)").arg(QString::number(p.x_end, 'g', 7)).arg(p.count);
+    if (p.has(PointKind::flat))
+        s += QStringLiteral(" to %1 y=%2").arg(QString::number(p.x_end, 'g', 7)).arg(p.y);
+    if (p.has(PointKind::oscillation))
+        s += QStringLiteral(" to %1 (%2)").arg(QString::number(p.x_end, 'g', 7)).arg(p.count);
     if (p.guard_zero) s += QStringLiteral(" guard");
     return s;
 }
@@ -91,7 +94,8 @@ QString broken(const CurvePoints& c, const Viewport& v) {
     if (c.points.size() > size_t(kMaxStops)) return QStringLiteral("%1 stops").arg(c.points.size());
     for (size_t k = 0; k < c.points.size(); ++k) {
         const CurvePoint& p = c.points[k];
-        if (!std::isfinite(p.x) || !(p.x >= lo && p.x <= hi)) return QStringLiteral("x = %1 outside the view").arg(p.x);
+        if (!std::isfinite(p.x) || !(p.x >= lo && p.x <= hi))
+            return QStringLiteral("x = %1 outside the view").arg(p.x);
         if (k > 0 && !(c.points[k - 1].x < p.x)) return QStringLiteral("x = %1 out of order").arg(p.x);
         if (p.kinds == 0) return QStringLiteral("a stop of no kind at %1").arg(p.x);
         if ((p.has(PointKind::flat) || p.has(PointKind::oscillation)) && !(p.x_end >= p.x && p.x_end <= hi))
@@ -144,7 +148,8 @@ void FunctionPointsTest::mainCurve_data() {
                            << QStringList{"root -3.141593 up", "pole -1.570796 +-", "root+y0 0 up",
                                           "pole 1.570796 +-", "root 3.141593 up"};
     QTest::newRow("x^-1") << of_x(kPower, "-1") << four << QStringList{"pole 0 -+"};
-    QTest::newRow("x^-2, a pole without a sign change") << of_x(kPower, "-2") << four << QStringList{"pole 0 ++"};
+    QTest::newRow("x^-2, a pole without a sign change")
+        << of_x(kPower, "-2") << four << QStringList{"pole 0 ++"};
     QTest::newRow("x^0.5") << of_x(kPower, "0.5") << four << QStringList{"root+y0+edge 0 undefined left"};
     // The accumulated grid passes 0 at -3.1e-13: the left run ends there.
     QTest::newRow("x/|x|") << sign_of_x() << four
@@ -155,20 +160,22 @@ void FunctionPointsTest::mainCurve_data() {
     QTest::newRow("(x-0.3)^2") << compose({kSubtract, "0.3", kPower, "2"}) << four
                                << QStringList{"y0 0", "touch+min 0.3"};
     QTest::newRow("sin x") << of_x(kSin) << eight
-                           << QStringList{"min -7.853982",    "root -6.283185 up", "max -4.712389",
-                                          "root -3.141593 down", "min -1.570796",  "root+y0 0 up",
-                                          "max 1.570796",     "root 3.141593 down", "min 4.712389",
-                                          "root 6.283185 up", "max 7.853982"};
+                           << QStringList{"min -7.853982",       "root -6.283185 up",  "max -4.712389",
+                                          "root -3.141593 down", "min -1.570796",      "root+y0 0 up",
+                                          "max 1.570796",        "root 3.141593 down", "min 4.712389",
+                                          "root 6.283185 up",    "max 7.853982"};
     QTest::newRow("1/sin x") << of_x(kCosec) << four
-                             << QStringList{"pole -3.141593 +-", "max -1.570796", "pole 0 -+ guard", "min 1.570796",
-                                            "pole 3.141593 +-"};
+                             << QStringList{"pole -3.141593 +-", "max -1.570796", "pole 0 -+ guard",
+                                            "min 1.570796", "pole 3.141593 +-"};
     // Only x = 0 is exactly 0 on its neighbouring doubles' side: the sides
     // of cotanh's pole are read where its e^x is no longer 1.
     QTest::newRow("cotanh x") << of_x(kCotanh) << four << QStringList{"pole 0 -+ guard"};
-    QTest::newRow("log e |x|") << of_x(kNaturalLog) << four << QStringList{"root -1 down", "pole 0 -- guard", "root 1 up"};
+    QTest::newRow("log e |x|") << of_x(kNaturalLog) << four
+                               << QStringList{"root -1 down", "pole 0 -- guard", "root 1 up"};
     // Saturated: the last bits flicker, but each side is one run.
     QTest::newRow("tanh x on [-40, 40]")
-        << of_x(kTanh) << 0.025 << QStringList{"flat -40 to -16.128 y=-1", "root+y0 0 up", "flat 16.112 to 40 y=1"};
+        << of_x(kTanh) << 0.025
+        << QStringList{"flat -40 to -16.128 y=-1", "root+y0 0 up", "flat 16.112 to 40 y=1"};
     // Underflow to 0 and to the least subnormal are runs; the overflow is
     // where the arithmetic stops giving values.
     QTest::newRow("e^x on [-1000, 1000]")
@@ -248,7 +255,8 @@ void FunctionPointsTest::guardZeroIsNeverARoot() {
     const QStringList got = describe(c);
     QVERIFY2(got.contains(stop), qPrintable(got.join(QStringLiteral("; "))));
     for (const CurvePoint& p : c.points)
-        if (p.x == 0) QVERIFY2(!p.has(PointKind::root) && !p.has(PointKind::y_intercept), qPrintable(describe(p)));
+        if (p.x == 0)
+            QVERIFY2(!p.has(PointKind::root) && !p.has(PointKind::y_intercept), qPrintable(describe(p)));
 }
 
 // One value in the whole view: no stops, and the summary's word for it.
@@ -257,7 +265,8 @@ void FunctionPointsTest::wholeView_data() {
     QTest::addColumn<int>("whole");
     QTest::addColumn<double>("value");
     ComposedFunction nothing;  // every list still filling: 0
-    ComposedFunction panel = compose({kIdentity, "1", kConstant, "1"}, kPlus, {kIdentity, "1", kConstant, "0"});
+    ComposedFunction panel =
+        compose({kIdentity, "1", kConstant, "1"}, kPlus, {kIdentity, "1", kConstant, "0"});
     panel.slot[5] = {kConstant, "0.5"}, panel.slot[6] = {kConstant, "0.5"};
     panel.slot[7] = {kConstant, "0.5"}, panel.slot[8] = {kConstant, "0.5"};
     panel.op4 = kOver;  // the panel's start: (1 + 0) / (0.5 + 0.5)
@@ -298,7 +307,8 @@ void FunctionPointsTest::unresolvedOscillation() {
         const double k = 1 / (p.x * M_PI);
         const bool root = p.has(PointKind::root);
         QVERIFY2(root || p.has(PointKind::maximum) || p.has(PointKind::minimum), qPrintable(describe(p)));
-        QVERIFY2(std::fabs(k - (std::round(root ? k : k - 0.5) + (root ? 0 : 0.5))) < 1e-6, qPrintable(describe(p)));
+        QVERIFY2(std::fabs(k - (std::round(root ? k : k - 0.5) + (root ? 0 : 0.5))) < 1e-6,
+                 qPrintable(describe(p)));
         roots += root;
     }
     QCOMPARE(regions, 1);
@@ -329,8 +339,9 @@ void FunctionPointsTest::derivativeCurve() {
                               : p.main_kinds == kind_bit(PointKind::minimum) ? QStringLiteral(" of min")
                                                                              : QStringLiteral(" of ?"));
     }
-    QCOMPARE(got, (QStringList{"root -7.853982 up of min", "root -4.712389 down of max", "root -1.570796 up of min",
-                               "root 1.570796 down of max", "root 4.712389 up of min", "root 7.853982 down of max"}));
+    QCOMPARE(got, (QStringList{"root -7.853982 up of min", "root -4.712389 down of max",
+                               "root -1.570796 up of min", "root 1.570796 down of max",
+                               "root 4.712389 up of min", "root 7.853982 down of max"}));
 
     // tan' = 1 + tan^2 climbs to +inf on both sides of each asymptote.
     const CurvePoints tan = derivative_points(function_points(PassFunction(of_x(kTan)), view(0.25)));
@@ -367,10 +378,12 @@ void FunctionPointsTest::anyFunctionAnyView() {
                                          .arg(w.zoom)
                                          .arg(w.centre);
                 QVERIFY2(broken(c, v).isEmpty(), qPrintable(what + broken(c, v)));
-                QVERIFY2(broken(derivative_points(c), v).isEmpty(), qPrintable(what + broken(derivative_points(c), v)));
+                QVERIFY2(broken(derivative_points(c), v).isEmpty(),
+                         qPrintable(what + broken(derivative_points(c), v)));
             }
     // No view at all: nothing, and no hang.
-    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity(),
+                 nan = std::numeric_limits<double>::quiet_NaN();
     for (const double zoom : {0.0, -1.0, nan, inf, 1e-320})
         QVERIFY(function_points(PassFunction(of_x(kSin)), view(zoom)).points.empty());
     QVERIFY(function_points(PassFunction(of_x(kSin)), view(1, nan)).points.empty());
