@@ -4,6 +4,7 @@
 // keep no state, honour the guards that yield 0 and the division rule; the
 // equation text must keep its five-line shape with balanced parentheses and
 // show every constant as typed.
+#include "fuzz/composed_bytes.h"
 #include "fuzz/fuzz_check.h"
 #include "nestplot/core/catalogue.h"
 #include "nestplot/core/equation_text.h"
@@ -24,54 +25,6 @@ namespace tavolan::fuzz {
 namespace {
 
 using namespace tavolan::nest;
-
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : p_(data), n_(size) {}
-    std::uint8_t byte() { return n_ ? (--n_, *p_++) : 0; }
-    std::string text(std::size_t max) {
-        const std::size_t len = std::min<std::size_t>(byte() % (max + 1), n_);
-        std::string s(reinterpret_cast<const char*>(p_), len);
-        p_ += len;
-        n_ -= len;
-        return s;
-    }
-    bool empty() const { return n_ == 0; }
-    double number() {
-        double v = 0;
-        unsigned char raw[sizeof v] = {};
-        const std::size_t k = std::min(n_, sizeof raw);
-        std::memcpy(raw, p_, k);
-        p_ += k;
-        n_ -= k;
-        std::memcpy(&v, raw, sizeof v);
-        return v;
-    }
-
-private:
-    const std::uint8_t* p_;
-    std::size_t n_;
-};
-
-// Mostly a valid kind or -1, now and then anything an int8 holds.
-int decode_kind(std::uint8_t b) {
-    return b < 230 ? int(b % 23) - 1 : int(std::int8_t(b * 37));
-}
-int decode_operator(std::uint8_t b) {
-    return b < 240 ? int(b % 5) - 1 : int(std::int8_t(b * 53));
-}
-
-ComposedFunction decode(Bytes& in) {
-    ComposedFunction f;
-    for (int k = 1; k <= 8; ++k) {
-        f.slot[size_t(k)].kind = decode_kind(in.byte());
-        f.slot[size_t(k)].constant_text = in.text(24);
-    }
-    f.op1 = decode_operator(in.byte());
-    f.op2 = decode_operator(in.byte());
-    f.op4 = decode_operator(in.byte());
-    return f;
-}
 
 bool same(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));

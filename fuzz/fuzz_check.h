@@ -31,6 +31,7 @@ int format_number_target(const std::uint8_t* data, std::size_t size);
 int settings_target(const std::uint8_t* data, std::size_t size);
 int composed_target(const std::uint8_t* data, std::size_t size);
 int polynomial_points_target(const std::uint8_t* data, std::size_t size);
+int function_points_target(const std::uint8_t* data, std::size_t size);
 
 inline constexpr Target kTargets[] = {
     {"parse_number", parse_number_target},
@@ -38,6 +39,7 @@ inline constexpr Target kTargets[] = {
     {"settings", settings_target},
     {"composed", composed_target},
     {"polynomial_points", polynomial_points_target},
+    {"function_points", function_points_target},
 };
 
 // Bytes to a printable C string literal, for failure messages.

@@ -7,6 +7,8 @@ set(TAVOLAN_FUZZ_SOURCES
   ${TAVOLAN_FUZZ_DIR}/parse_number_target.cpp
   ${TAVOLAN_FUZZ_DIR}/format_number_target.cpp
   ${TAVOLAN_FUZZ_DIR}/settings_target.cpp
+  ${TAVOLAN_FUZZ_DIR}/composed_bytes.h
   ${TAVOLAN_FUZZ_DIR}/composed_target.cpp
   ${TAVOLAN_FUZZ_DIR}/polynomial_points_target.cpp
+  ${TAVOLAN_FUZZ_DIR}/function_points_target.cpp
 )
