@@ -211,7 +211,9 @@ void solve_level(Cascade& k, int j) {
         Split& s = sp[size_t(i)];
         if (s.root || s.above_mult == 0) continue;
         const bool beside_root = (i > 0 && sp[size_t(i - 1)].root) || (i + 1 < n && sp[size_t(i + 1)].exact);
-        if (!beside_root && pseudozero(L.eval(s.x))) s.root = true, s.mult = s.above_mult + 1;
+        if (beside_root || !pseudozero(L.eval(s.x))) continue;
+        s.root = true;
+        s.mult = s.above_mult + 1;
     }
 
     std::array<Split, 10> e{};
