@@ -4,6 +4,7 @@
 // where a warning goes. The main window implements it; the view calls it,
 // never a callback that may be unset.
 
+#include "graph/core/change_table.h"
 #include "graph/core/curve_points.h"
 #include "graph/core/trace_curve.h"
 #include "toolkit/core/colour.h"
@@ -44,6 +45,9 @@ public:
     virtual CurvePoints curve_points(TraceCurve curve) const = 0;
     // Whether its curves can break (poles, jumps, domain edges).
     virtual bool curves_can_break() const = 0;
+    // The last sampling pass's arithmetic at any x, from the same copy: the
+    // 増減表, the value at a typed x and the tangent compute with it.
+    virtual CurveArithmetic pass_arithmetic() const = 0;
 };
 
 }  // namespace tavolan

@@ -258,11 +258,17 @@ void GraphOverlay::set_marks(bool shown, std::vector<PointMark> marks) {
     repaint_later();
 }
 
+void GraphOverlay::set_tangent(std::optional<TangentLine> t) {
+    tangent_ = std::move(t);
+    repaint_later();
+}
+
 void GraphOverlay::paint_onto(QPainter& painter, bool with_markers) const {
     const PlotMapping m = mapping();
     painter.save();
     if (grid_shown_) paint_grid(painter, m);
     if (marks_shown_) paint_marks(painter, marks_, m, surface_.back_colour(), rounded_dots_);
+    if (tangent_) paint_tangent(painter, *tangent_, m, surface_.back_colour());
     if (with_markers) paint_markers(painter, m);
     painter.restore();
 }
@@ -270,7 +276,7 @@ void GraphOverlay::paint_onto(QPainter& painter, bool with_markers) const {
 QImage GraphOverlay::composed_image(bool with_markers) const {
     // A deep copy: the surface keeps drawing straight into its own buffer.
     QImage image = surface_.image().copy();
-    if (grid_shown_ || marks_shown_ || with_markers) {
+    if (grid_shown_ || marks_shown_ || tangent_ || with_markers) {
         QPainter painter(&image);
         paint_onto(painter, with_markers);
     }

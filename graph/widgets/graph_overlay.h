@@ -73,6 +73,10 @@ public:
     void set_marks(bool shown, std::vector<PointMark> marks);
     const std::vector<PointMark>& marks() const { return marks_; }
 
+    // --- the tangent at the trace point (T) ---
+    void set_tangent(std::optional<TangentLine> t);
+    const std::optional<TangentLine>& tangent() const { return tangent_; }
+
     // --- grid and axis numbers ---
     bool grid_shown() const { return grid_shown_; }
     void set_grid_shown(bool shown);
@@ -89,7 +93,9 @@ public:
     // size: what export and copy take.
     QImage composed_image(bool with_markers = false) const;
     // Whether there is anything to paint over the picture.
-    bool shows_anything() const { return grid_shown_ || marks_shown_ || marker_[0] >= 0 || marker_[1] >= 0; }
+    bool shows_anything() const {
+        return grid_shown_ || marks_shown_ || tangent_ || marker_[0] >= 0 || marker_[1] >= 0;
+    }
 
 private:
     PlotMapping mapping() const;
@@ -106,6 +112,7 @@ private:
     bool grid_shown_ = false;
     bool marks_shown_ = false;
     std::vector<PointMark> marks_;
+    std::optional<TangentLine> tangent_;
     // The grid and its numbers' boxes for the last mapping and font painted:
     // laying the numbers out (formatting and measuring each) took a third of
     // every repaint, and the picture moves far less often than it repaints.

@@ -2,6 +2,7 @@
 
 #include "graph/core/pointer_text.h"
 #include "graph/core/zoom_home.h"
+#include "graph/widgets/change_window.h"
 #include "graph/widgets/exact_dots_drawing.h"
 #include "graph/widgets/frame_drawing.h"
 #include "graph/widgets/picture_notice.h"
@@ -95,6 +96,7 @@ GraphView::GraphView(QWidget* form, GraphHost& host, int zoom_bar_height, Pictur
     add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { trace_.play_or_stop(); });
     add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this, form] { open_point_list(form, *this); });
     add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_M), [this] { toggle_marks(); });
+    add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_T), [this, form] { open_change_window(form, *this); });
 }
 
 GraphView::~GraphView() {
@@ -289,6 +291,10 @@ void GraphView::pixel_func() {
     if (auto* list = Picture1->parentWidget()->findChild<PointList*>(QString(), Qt::FindDirectChildrenOnly);
         list && list->isVisible())
         list->refresh();
+    if (auto* table =
+            Picture1->parentWidget()->findChild<ChangeWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        table && table->isVisible())
+        table->refresh();
 }
 
 void GraphView::toggle_marks() {

@@ -77,6 +77,7 @@ bool KeyboardTrace::marker_visible() const {
 
 void KeyboardTrace::place_marker() {
     cursor_.follow(samples_.sample_count);
+    if (tangent_) follow_tangent();  // a new picture: the line on the point's new sample
     if (owns_marker()) {
         const TraceCurve other =
             cursor_.curve() == TraceCurve::main ? TraceCurve::derivative : TraceCurve::main;
@@ -124,6 +125,12 @@ double KeyboardTrace::position() const {
 
 bool KeyboardTrace::key(int key, Qt::KeyboardModifiers modifiers) {
     const int count = samples_.sample_count;
+    if (key == Qt::Key_T && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (count < 1 || !points_.plotted()) return false;
+        cursor_.follow(count);
+        toggle_tangent();
+        return true;
+    }
     if (const PointKey p = point_key_of(key, modifiers); p.is) {
         if (count < 1) return false;
         cursor_.follow(count);
@@ -215,8 +222,56 @@ void KeyboardTrace::go_to_stop(int k) {
     stop_ = k;
     stop_generation_ = points_.generation();
     const PlotMapping m = drawn_.mapping();
-    say(stop_text(pts, k, cursor_.curve(), m, points_.lo(), points_.hi(), overlay_.whole_pixel_dots()));
+    say(stop_text(pts, k, cursor_.curve(), m, points_.lo(), points_.hi(), overlay_.whole_pixel_dots()) +
+        follow_tangent());
     out().play_tone(point_pcm(sounding_kind(p), pitch_of(p.y, m)));
+    place_marker();
+}
+
+void KeyboardTrace::go_to_x(double x) {
+    const int count = samples_.sample_count;
+    if (count < 1 || !std::isfinite(x)) return;
+    cursor_.follow(count);
+    cursor_.jump_to(std::max(1, nearest_sample(samples_, x)));
+    stop_ = -1;
+    announce();
+    place_marker();
+}
+
+QString KeyboardTrace::follow_tangent() {
+    if (!tangent_ || !cursor_.active()) {
+        overlay_.set_tangent(std::nullopt);
+        return {};
+    }
+    // The main curve's tangent at the point's x: at a stop its exact x, with
+    // the program's own arithmetic; on a sample the sample's values, the
+    // slope the derivative curve draws there.
+    const SampleStore& s = samples_;
+    const int i = cursor_.index();
+    double x = s.sample_x[size_t(i)], y = s.sample_y[size_t(i)], slope = s.sample_dy[size_t(i)];
+    if (const int k = stop(); k >= 0) {
+        x = position();
+        const CurveArithmetic f = points_.arithmetic();
+        if (f.y && f.dy) y = f.y(x), slope = f.dy(x);
+    }
+    const QString equation = tangent_equation(x, y, slope);
+    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(slope))
+        overlay_.set_tangent(TangentLine{x, y, slope, equation});
+    else
+        overlay_.set_tangent(std::nullopt);
+    return QStringLiteral("、") + equation;
+}
+
+void KeyboardTrace::toggle_tangent() {
+    tangent_ = !tangent_;
+    if (!tangent_) {
+        overlay_.set_tangent(std::nullopt);
+        say(QStringLiteral("接線を消しました"));
+        return;
+    }
+    if (!cursor_.active())
+        cursor_.apply(TraceKey::right, samples_.sample_count);  // the middle, as a first key
+    say(follow_tangent().mid(1));
     place_marker();
 }
 

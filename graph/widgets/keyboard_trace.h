@@ -56,6 +56,12 @@ public:
     void go_to_stop(int k);
     // The stop the point stands on, -1 when it stands on a sample.
     int stop() const;
+    // The sample nearest x, as a trace move says it (the 増減表's Enter, a typed x).
+    void go_to_x(double x);
+    // T: the tangent at the trace point, drawn over the picture and said as
+    // its equation, following the point; again to hide it.
+    void toggle_tangent();
+    bool tangent_shown() const { return tangent_; }
 
     // What the trace last said, as the screen reader was given it.
     const QString& last_text() const { return last_text_; }
@@ -67,6 +73,9 @@ private:
     double position() const;
     void say(const QString& text);
     void announce(const QString& extra = {});
+    // The tangent's equation at the point as it stands now ("、接線 y = …"
+    // when shown), the overlay's line moved there.
+    QString follow_tangent();
     AudioOut& out();
 
     Surface& surface_;
@@ -78,6 +87,7 @@ private:
     int stop_ = -1;                      // the stop of points_ the point stands on
     std::uint64_t stop_generation_ = 0;  // of the pass that stop belongs to
     QString last_text_;
+    bool tangent_ = false;
     bool marked_ = false;  // the marker shows this trace's point
     std::unique_ptr<AudioOut> out_;
 };

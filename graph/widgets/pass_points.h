@@ -38,6 +38,7 @@ public:
         return *c;
     }
     bool can_break() const { return host_.curves_can_break(); }
+    CurveArithmetic arithmetic() const { return host_.pass_arithmetic(); }
     double lo() const { return lo_; }
     double hi() const { return hi_; }
     // Changes with every pass, so that a kept stop index can tell it is stale.

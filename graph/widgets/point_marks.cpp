@@ -132,4 +132,39 @@ QByteArray marks_svg(const std::vector<PointMark>& marks, const PlotMapping& m, 
     return out;
 }
 
+void paint_tangent(QPainter& painter, const TangentLine& t, const PlotMapping& m, Colour back) {
+    // The line between the picture's left and right edges, clipped to a band
+    // around it in y, so that a steep line keeps to numbers a painter takes.
+    double xa = m.x_at(0), xb = m.x_at(m.w);
+    double pa = m.py(t.y0 + t.s * (xa - t.x0)), pb = m.py(t.y0 + t.s * (xb - t.x0));
+    if (!std::isfinite(pa) || !std::isfinite(pb)) return;
+    double qa = 0, qb = m.w;
+    const double top = -m.h, bottom = 2 * m.h;
+    auto clip = [&](double& q, double& p, double q_other, double p_other) {
+        if (p >= top && p <= bottom) return;
+        const double edge = p < top ? top : bottom;
+        q = q + (q_other - q) * (edge - p) / (p_other - p);
+        p = edge;
+    };
+    if ((pa < top && pb < top) || (pa > bottom && pb > bottom)) return;
+    clip(qa, pa, qb, pb);
+    clip(qb, pb, qa, pa);
+    const qreal r = painter.device()->devicePixelRatioF();
+    const int th = device_thickness(r);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const auto& [colour, width] :
+         {std::pair{overlay_halo(back), 3 * th}, std::pair{overlay_ink(back), th}}) {
+        painter.setPen(QPen(colour, width / r, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(qa, pa), QPointF(qb, pb));
+    }
+    painter.setFont(overlay_label_font());
+    const QRect box = painter.fontMetrics().boundingRect(t.equation).adjusted(-3, -1, 3, 1);
+    const QRect at(4, 4, box.width(), box.height());
+    painter.fillRect(at, overlay_halo(back));
+    painter.setPen(overlay_ink(back));
+    painter.drawText(at, Qt::AlignCenter, t.equation);
+    painter.restore();
+}
+
 }  // namespace tavolan

@@ -37,4 +37,12 @@ void paint_marks(QPainter& painter, const std::vector<PointMark>& marks, const P
 QByteArray marks_svg(const std::vector<PointMark>& marks, const PlotMapping& m, Colour back,
                      bool rounded_dots, QByteArray& styles);
 
+// The tangent line y = y0 + s (x - x0) across the picture drawn with m, in
+// the overlay's ink on its halo, with its equation at the top left.
+struct TangentLine {
+    double x0 = 0, y0 = 0, s = 0;
+    QString equation;
+};
+void paint_tangent(QPainter& painter, const TangentLine& t, const PlotMapping& m, Colour back);
+
 }  // namespace tavolan

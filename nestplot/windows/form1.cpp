@@ -106,6 +106,7 @@ void Form1::calc_bystep() {
     // constants are read once, after the load, and hold for every sample.
     const PassFunction& f = pass_function_.emplace(app_.con.get().model);
     pass_view_ = graph->view;
+    pass_samples_ = n;
     sample_function(s, graph->view, n, f);
     pixel_func();
 }
@@ -128,6 +129,15 @@ PlotStyle Form1::plot_style() const {
 
 void Form1::warn(const QString& text) {
     app_.warn(text);
+}
+
+CurveArithmetic Form1::pass_arithmetic() const {
+    if (!pass_function_) return {};
+    const PassFunction f = *pass_function_;
+    // The backward quotient the derivative curve draws, over the pass's step.
+    const double dx = 1 / (pass_view_.zoom * pass_samples_ / 2);
+    return {[f](double x) { return f(x); }, [f, dx](double x) { return (f(x) - f(x - dx)) / dx; }, nullptr,
+            true};
 }
 
 CurvePoints Form1::curve_points(TraceCurve curve) const {

@@ -31,6 +31,7 @@ public:
     void warn(const QString& text) override;
     CurvePoints curve_points(TraceCurve curve) const override;
     bool curves_can_break() const override { return true; }
+    CurveArithmetic pass_arithmetic() const override;
     void callequfixbtn_click();
     void color_btn_click();
     void exit_btn_click();
@@ -57,6 +58,7 @@ private:
     // picture shown, while the panel may be edited after it.
     std::optional<PassFunction> pass_function_;
     Viewport pass_view_;
+    int pass_samples_ = 0;
     LayoutRescale layout_;  // remembers the outer size and every control's place
 };
 

@@ -152,6 +152,15 @@ void Form1::warn(const QString& text) {
     app_.warn(text);
 }
 
+CurveArithmetic Form1::pass_arithmetic() const {
+    const Coefficients c = pass_coefficients_;
+    // The sums as the sampling pass writes them, and y'' the same way.
+    Coefficients d{};
+    for (int i = 1; i <= 5; ++i) d[size_t(i - 1)] = i * c[size_t(i)];
+    return {[c](double x) { return polynomial_at(c, x); }, [c](double x) { return derivative_at(c, x); },
+            [d](double x) { return derivative_at(d, x); }, false};
+}
+
 CurvePoints Form1::curve_points(TraceCurve curve) const {
     const double lo = pass_view_.centre_x - 1 / pass_view_.zoom,
                  hi = pass_view_.centre_x + 1 / pass_view_.zoom;

@@ -30,6 +30,7 @@ public:
     void warn(const QString& text) override;
     CurvePoints curve_points(TraceCurve curve) const override;
     bool curves_can_break() const override { return false; }
+    CurveArithmetic pass_arithmetic() const override;
     void exit_btn_click();
     void color_btn_click();
     void form_click() override;
