@@ -9,8 +9,8 @@ namespace tavolan {
 
 namespace {
 
-constexpr std::uint32_t kCritical = kind_bit(PointKind::maximum) | kind_bit(PointKind::minimum) |
-                                    kind_bit(PointKind::stationary);
+constexpr std::uint32_t kCritical =
+    kind_bit(PointKind::maximum) | kind_bit(PointKind::minimum) | kind_bit(PointKind::stationary);
 constexpr std::uint32_t kBreaks =
     kind_bit(PointKind::pole) | kind_bit(PointKind::domain_edge) | kind_bit(PointKind::jump);
 
@@ -73,7 +73,7 @@ void fill_point(ChangeColumn& c, const CurvePoint& p, const CurveArithmetic& f, 
         c.header = QStringLiteral("極小");
         c.y = {QStringLiteral("極小 ") + y, {}};
     } else {
-        c.header = p.has(PointKind::stationary) ? QStringLiteral("傾き 0")
+        c.header = p.has(PointKind::stationary)   ? QStringLiteral("傾き 0")
                    : p.has(PointKind::inflection) ? QStringLiteral("変曲点")
                    : p.has(PointKind::jump)       ? QStringLiteral("不連続点")
                                                   : QStringLiteral("定義域の端");
@@ -139,7 +139,8 @@ ChangeTable change_table(const CurvePoints& pts, double lo, double hi, const Cur
         c.header = QStringLiteral("区間");
         c.interval = true;
         c.x = a + (b - a) / 2;
-        c.x_cell = {QStringLiteral("…"), QStringLiteral("%1 から %2 まで").arg(x_text(a, 0, m), x_text(b, 0, m))};
+        c.x_cell = {QStringLiteral("…"),
+                    QStringLiteral("%1 から %2 まで").arg(x_text(a, 0, m), x_text(b, 0, m))};
         const double dy = at(f.dy, c.x);
         c.dy = sign_cell(dy);
         c.y = arrow_cell(dy);
@@ -204,7 +205,8 @@ ValueRows value_rows(double start, double step, double count, const CurveArithme
 }
 
 QString tangent_equation(double x0, double y0, double s) {
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(s)) return QStringLiteral("接線はありません");
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(s))
+        return QStringLiteral("接線はありません");
     const double b = y0 - s * x0;
     QString t = QStringLiteral("接線 y = ");
     if (s != 0) {

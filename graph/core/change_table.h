@@ -25,15 +25,15 @@ struct ChangeCell {
 };
 
 struct ChangeColumn {
-    QString header;   // 左端, 極大, 区間, 右端, …
-    double x = 0;     // where Enter moves the trace (an interval's middle)
-    int stop = -1;    // the point of interest it is, -1 for none
+    QString header;  // 左端, 極大, 区間, 右端, …
+    double x = 0;    // where Enter moves the trace (an interval's middle)
+    int stop = -1;   // the point of interest it is, -1 for none
     bool interval = false;
     ChangeCell x_cell, dy, y, d2y;
 };
 
 struct ChangeTable {
-    QString message;  // said instead of a table (a constant), else empty
+    QString message;      // said instead of a table (a constant), else empty
     bool second = false;  // the y'' row is included
     std::vector<ChangeColumn> columns;
     QStringList row_headers() const;

@@ -37,6 +37,8 @@ QTableWidget* make_table(QWidget* parent, const QString& name) {
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectItems);
     t->setWordWrap(false);
+    // Tab leaves the table for the next control; the arrows walk its cells.
+    t->setTabKeyNavigation(false);
     return t;
 }
 
@@ -85,7 +87,8 @@ ChangeWindow::ChangeWindow(QWidget* form, GraphView& view) : QWidget(form, Qt::W
     auto* make = new QPushButton(QStringLiteral("値の表を作る (&V)"), this);
     make->setAccessibleName(QStringLiteral("値の表を作る"));
     connect(make, &QPushButton::clicked, this, &ChangeWindow::make_values);
-    for (TextBox* b : {start_, step_, count_}) connect(b, &QLineEdit::returnPressed, this, &ChangeWindow::make_values);
+    for (TextBox* b : {start_, step_, count_})
+        connect(b, &QLineEdit::returnPressed, this, &ChangeWindow::make_values);
     values_message_ = new QLabel(this);
     values_ = make_table(this, QStringLiteral("値の表"));
     values_->setColumnCount(3);
@@ -217,8 +220,8 @@ void ChangeWindow::make_values() {
     values_message_->clear();
     values_->clear();
     values_->setRowCount(int(v.rows.size()));
-    values_->setHorizontalHeaderLabels(
-        {QStringLiteral("x"), QStringLiteral("y"), f.quotient ? QStringLiteral("差分商") : QStringLiteral("y'")});
+    values_->setHorizontalHeaderLabels({QStringLiteral("x"), QStringLiteral("y"),
+                                        f.quotient ? QStringLiteral("差分商") : QStringLiteral("y'")});
     for (int r = 0; r < int(v.rows.size()); ++r)
         for (int c = 0; c < 3; ++c) values_->setItem(r, c, new QTableWidgetItem(v.rows[size_t(r)][c]));
     values_->resizeColumnsToContents();
@@ -226,14 +229,16 @@ void ChangeWindow::make_values() {
 }
 
 QString ChangeWindow::values_tsv() const {
-    QString text = QStringList{values_->horizontalHeaderItem(0)->text(), values_->horizontalHeaderItem(1)->text(),
-                               values_->horizontalHeaderItem(2)->text()}
-                       .join(QLatin1Char('\t')) +
-                   QLatin1Char('\n');
+    QString text =
+        QStringList{values_->horizontalHeaderItem(0)->text(), values_->horizontalHeaderItem(1)->text(),
+                    values_->horizontalHeaderItem(2)->text()}
+            .join(QLatin1Char('\t')) +
+        QLatin1Char('\n');
     for (int r = 0; r < values_->rowCount(); ++r)
-        text += QStringList{values_->item(r, 0)->text(), values_->item(r, 1)->text(), values_->item(r, 2)->text()}
-                    .join(QLatin1Char('\t')) +
-                QLatin1Char('\n');
+        text +=
+            QStringList{values_->item(r, 0)->text(), values_->item(r, 1)->text(), values_->item(r, 2)->text()}
+                .join(QLatin1Char('\t')) +
+            QLatin1Char('\n');
     return text;
 }
 
@@ -260,7 +265,8 @@ bool ChangeWindow::eventFilter(QObject* watched, QEvent* event) {
         int stop = -1;
         if (watched == table_) {
             const int c = table_->currentColumn();
-            if (c >= 0 && c < int(shown_.columns.size())) x = shown_.columns[size_t(c)].x, stop = shown_.columns[size_t(c)].stop;
+            if (c >= 0 && c < int(shown_.columns.size()))
+                x = shown_.columns[size_t(c)].x, stop = shown_.columns[size_t(c)].stop;
         } else if (values_->currentRow() >= 0) {
             x = parse_number(values_->item(values_->currentRow(), 0)->text());
         }

@@ -104,7 +104,7 @@ void KeyboardTrace::announce(const QString& extra) {
     const PlotMapping m = drawn_.mapping();
     say(trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i], s.sample_dy[i], m, i == 1,
                    i == s.sample_count, overlay_.whole_pixel_dots()) +
-        extra);
+        extra + follow_tangent());
     out().play_tone(tone_pcm(pitch_of(curve_values(s, cursor_.curve())[i], m)));
 }
 

@@ -29,7 +29,8 @@ PlotMapping mapping(double zoom) {
 
 QString quint_table(const quint::Coefficients& c, double zoom, bool second) {
     const double lo = -1 / zoom, hi = 1 / zoom;
-    return change_table(quint::polynomial_points(c, lo, hi), lo, hi, quint_arithmetic(c), mapping(zoom), second)
+    return change_table(quint::polynomial_points(c, lo, hi), lo, hi, quint_arithmetic(c), mapping(zoom),
+                        second)
         .tsv();
 }
 
@@ -47,8 +48,8 @@ QString nest_table(int kind, const char* constant, double zoom) {
     v.init(400, 400);
     v.zoom = zoom;
     const double dx = 1 / (zoom * 10000 / 2.0);
-    const CurveArithmetic a{[f](double x) { return f(x); }, [f, dx](double x) { return (f(x) - f(x - dx)) / dx; },
-                            nullptr, true};
+    const CurveArithmetic a{[f](double x) { return f(x); },
+                            [f, dx](double x) { return (f(x) - f(x - dx)) / dx; }, nullptr, true};
     return change_table(nest::function_points(f, v), -1 / zoom, 1 / zoom, a, mapping(zoom), true).tsv();
 }
 
@@ -117,11 +118,12 @@ void ChangeTableTest::nestplot_data() {
     QTest::addColumn<QString>("constant");
     QTest::addColumn<double>("zoom");
     QTest::addColumn<QString>("tsv");
-    QTest::newRow("tan x: the poles split the row") << int(nest::kTan) << "1" << 0.25
-                                                    << "\t左端\t区間\t漸近線\t区間\t漸近線\t区間\t右端\n"
-                                                       "x\t-4\t…\t-1.5708\t…\t1.5708\t…\t4\n"
-                                                       "y'\t+\t+\t\t+\t\t+\t+\n"
-                                                       "y\t-1.15782\t↗\t定義されない\t↗\t定義されない\t↗\t1.15782\n";
+    QTest::newRow("tan x: the poles split the row")
+        << int(nest::kTan) << "1" << 0.25
+        << "\t左端\t区間\t漸近線\t区間\t漸近線\t区間\t右端\n"
+           "x\t-4\t…\t-1.5708\t…\t1.5708\t…\t4\n"
+           "y'\t+\t+\t\t+\t\t+\t+\n"
+           "y\t-1.15782\t↗\t定義されない\t↗\t定義されない\t↗\t1.15782\n";
     QTest::newRow("1/x: one pole") << int(nest::kPower) << "-1" << 1.0
                                    << "\t左端\t区間\t漸近線\t区間\t右端\n"
                                       "x\t-1\t…\t0\t…\t1\n"
@@ -145,10 +147,10 @@ void ChangeTableTest::valueRows() {
     QCOMPARE(v.rows[1], QStringList({"-0.5", "0.375", "-0.25"}));
     QCOMPARE(v.rows[4], QStringList({"1", "0", "2"}));
     QCOMPARE(value_rows(0, 1, 1000, f).rows.size(), size_t(1000));
-    for (const auto& [start, step, count] : {std::tuple{0.0, 1.0, 1001.0}, std::tuple{0.0, 1.0, 0.0},
-                                             std::tuple{0.0, 1.0, 2.5}, std::tuple{0.0, 0.0, 3.0},
-                                             std::tuple{double(NAN), 1.0, 3.0}, std::tuple{0.0, double(INFINITY), 3.0},
-                                             std::tuple{1e308, 1e308, 3.0}}) {
+    for (const auto& [start, step, count] :
+         {std::tuple{0.0, 1.0, 1001.0}, std::tuple{0.0, 1.0, 0.0}, std::tuple{0.0, 1.0, 2.5},
+          std::tuple{0.0, 0.0, 3.0}, std::tuple{double(NAN), 1.0, 3.0},
+          std::tuple{0.0, double(INFINITY), 3.0}, std::tuple{1e308, 1e308, 3.0}}) {
         const ValueRows bad = value_rows(start, step, count, f);
         QVERIFY(bad.rows.empty());
         QVERIFY(!bad.error.isEmpty());

@@ -5,17 +5,23 @@
 // and Enter, and the marks over the picture, in the PNG and the SVG.
 #include "graph/core/point_sound.h"
 #include "graph/widgets/audio_out.h"
+#include "graph/widgets/change_window.h"
 #include "graph/widgets/graph_view.h"
 #include "graph/widgets/point_list.h"
 #include "graph/widgets/point_marks.h"
 #include "nestplot/core/catalogue.h"
 #include "nestplot/windows/con_frm.h"
 #include "nestplot/windows/nestplot_app.h"
+#include "quintplot/core/polynomial.h"
 #include "quintplot/windows/quintplot_app.h"
 #include "tests/support/program_fixture.h"
+#include "toolkit/core/number_text.h"
+#include "toolkit/widgets/screen_reader.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QPainter>
 #include <QTableWidget>
 #include <QtTest>
@@ -104,6 +110,13 @@ private slots:
     void nestplotTangent();
     void nestplotSameForEverySampleCount();
     void nestplotPanelEditAfterPass();
+    void changeTableWindow();
+    void changeTableFollowsThePicture();
+    void typedX_data();
+    void typedX();
+    void valuesTableAndBadInput();
+    void tangentFollowsTheTrace_data();
+    void tangentFollowsTheTrace();
 };
 
 void PointsTest::cubicByKey_data() {
@@ -362,6 +375,199 @@ void PointsTest::nestplotPanelEditAfterPass() {
     n.graph().points().new_pass(n.graph().points().lo(), n.graph().points().hi());  // forget what was kept
     n.key(Qt::Key_S);
     QCOMPARE(n.said(), before);
+}
+
+void PointsTest::changeTableWindow() {
+    Cubic c;
+    QVERIFY2(c.ok(), c.error());
+    QTest::keyClick(c.form, Qt::Key_T, Qt::ControlModifier);
+    auto* w = c.form->findChild<ChangeWindow*>();
+    QVERIFY(w && w->isVisible());
+    QTableWidget* t = w->table();
+    QCOMPARE(t->columnCount(), 7);
+    QCOMPARE(t->rowCount(), 3);
+    QCOMPARE(t->item(2, 1)->text(), QString("↗"));
+    // Read cell by cell, the arrow by its meaning, with its headers.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(t);
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface* arrow = table->tableInterface()->cellAt(2, 3);
+    QVERIFY(arrow);
+    QCOMPARE(arrow->text(QAccessible::Name), QString("減少"));
+    QCOMPARE(arrow->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
+             QString("区間"));
+    QCOMPARE(arrow->tableCellInterface()->rowHeaderCells().value(0)->text(QAccessible::Name), QString("y"));
+
+    // The y'' row comes and goes with its check box, next in the focus order.
+    QVERIFY(w->second_check());
+    QVERIFY(!t->tabKeyNavigation());  // Tab leaves the table
+    QWidget* next = t->nextInFocusChain();
+    while (t->isAncestorOf(next)) next = next->nextInFocusChain();
+    QCOMPARE(next, static_cast<QWidget*>(w->second_check()));
+    w->second_check()->click();
+    QCOMPARE(t->rowCount(), 4);
+    QCOMPARE(t->columnCount(), 9);
+
+    t->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith("\t左端\t区間\t極大\t区間\t変曲点"));
+    QVERIFY(QGuiApplication::clipboard()->text().contains("y\t0\t↗\t極大 0.3849\t↘"));
+    // In a box Ctrl+C is the box's own copy.
+    w->x_box()->setText(QStringLiteral("0.25"));
+    w->x_box()->selectAll();
+    QTest::keyClick(w->x_box(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("0.25"));
+
+    // Enter on the maximum's column: the trace goes there.
+    t->setFocus();
+    t->setCurrentCell(0, 2);
+    QTest::keyClick(t, Qt::Key_Return);
+    QCOMPARE(c.said(), QString("極大、x = -0.57735, y = 0.3849、5 点中 2 点目"));
+    w->activateWindow();
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+}
+
+void PointsTest::changeTableFollowsThePicture() {
+    auto c = std::make_unique<Cubic>();
+    QVERIFY2(c->ok(), c->error());
+    QTest::keyClick(c->form, Qt::Key_T, Qt::ControlModifier);
+    QPointer<ChangeWindow> w = c->form->findChild<ChangeWindow*>();
+    QVERIFY(w);
+    c->form->coef_txt[1]->write(QStringLiteral("0"));
+    c->form->coef_txt[3]->write(QStringLiteral("0"));
+    c->go();  // y = 0
+    QCOMPARE(w->table()->rowCount(), 1);
+    QCOMPARE(w->table()->item(0, 0)->text(), QString("y = 0 は定数なので、増加も減少もしません (y' = 0)"));
+    c->form->hide();
+    QVERIFY(!w->isVisible());
+    c.reset();
+    QVERIFY(w.isNull());
+}
+
+void PointsTest::typedX_data() {
+    QTest::addColumn<bool>("nest");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("quintplot") << false << "0.3";
+    QTest::newRow("quintplot, full-width") << false << "０．７";
+    QTest::newRow("nestplot") << true << "0.3";
+}
+
+void PointsTest::typedX() {
+    QFETCH(bool, nest);
+    QFETCH(QString, typed);
+    std::unique_ptr<Cubic> q;
+    std::unique_ptr<Nest> n;
+    GraphView* g = nullptr;
+    QWidget* form = nullptr;
+    if (nest) {
+        n = std::make_unique<Nest>(nest::kPower, QStringLiteral("3"));
+        QVERIFY2(n->ok(), n->error());
+        g = &n->graph();
+        form = n->form;
+    } else {
+        q = std::make_unique<Cubic>();
+        QVERIFY2(q->ok(), q->error());
+        g = &q->graph();
+        form = q->form;
+    }
+    open_change_window(form, *g);
+    auto* w = form->findChild<ChangeWindow*>();
+    w->x_box()->setFocus();
+    testing::type_text(w->x_box(), typed);
+    QTest::keyClick(w->x_box(), Qt::Key_Return);
+    const double x = typed.startsWith("0.3") ? 0.3 : 0.7;
+    QString want;
+    if (nest) {
+        // The pass's function and its backward quotient over the pass's step.
+        const double dx = 1 / (0.25 * 1000 / 2.0);
+        const double y = std::pow(x, 3.0), dy = (std::pow(x, 3.0) - std::pow(x - dx, 3.0)) / dx;
+        want = "x = 0.3 で y = " + format_qnumber(y) + ", 差分商 " + format_qnumber(dy);
+    } else {
+        const quint::Coefficients c{0, -1, 0, 1, 0, 0};
+        want = "x = " + format_qnumber(x) + " で y = " + format_qnumber(quint::polynomial_at(c, x)) +
+               ", y' = " + format_qnumber(quint::derivative_at(c, x));
+    }
+    QCOMPARE(w->x_result()->text(), want);
+    QCOMPARE(last_announcement(w->x_box()), want);
+    // In view: the trace stands at the sample nearest x.
+    QVERIFY(std::fabs(g->samples.sample_x[g->trace().cursor().index()] - x) < 0.01);
+}
+
+void PointsTest::valuesTableAndBadInput() {
+    Cubic c;
+    QVERIFY2(c.ok(), c.error());
+    open_change_window(c.form, c.graph());
+    auto* w = c.form->findChild<ChangeWindow*>();
+    w->make_values();
+    QCOMPARE(w->values()->rowCount(), 5);
+    QCOMPARE(w->values()->item(1, 1)->text(), QString("0.375"));
+    for (const auto& [count, step] : {std::pair{"1001", "1"}, std::pair{"0", "1"}, std::pair{"2.5", "1"},
+                                      std::pair{"3", "0"}, std::pair{"3", "abc"}}) {
+        w->count_box()->setText(QString::fromLatin1(count));
+        w->step_box()->setText(QString::fromLatin1(step));
+        w->count_box()->setFocus();
+        QTest::keyClick(w->count_box(), Qt::Key_Return);
+        QVERIFY2(!w->values_message()->text().isEmpty(), count);
+        QCOMPARE(w->values()->rowCount(), 5);  // the table shown stays
+    }
+    w->count_box()->setText(QStringLiteral("1000"));
+    w->step_box()->setText(QStringLiteral("0.001"));
+    w->make_values();
+    QCOMPARE(w->values()->rowCount(), 1000);
+    QVERIFY(w->values_message()->text().isEmpty());
+}
+
+void PointsTest::tangentFollowsTheTrace_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("2") << 2.0;
+}
+
+void PointsTest::tangentFollowsTheTrace() {
+    QFETCH(double, scale);
+    Cubic c;
+    QVERIFY2(c.ok(), c.error());
+    c.form->coef_txt[1]->write(QStringLiteral("0"));
+    c.go();  // y = x^3
+    c.surface().setFocus(Qt::TabFocusReason);
+    c.key(Qt::Key_Right);  // the middle
+    const QImage before = c.surface().image().copy();
+    c.key(Qt::Key_T);
+    QVERIFY2(c.said().startsWith("接線 y = "), qPrintable(c.said()));
+    QVERIFY(c.graph().overlay().tangent());
+    QCOMPARE(c.surface().image(), before);  // over the picture, never in it
+    // Shift+Right twice: x = 0.4, the tangent y = 0.48x - 0.128 there.
+    c.key(Qt::Key_Right, Qt::ShiftModifier);
+    c.key(Qt::Key_Right, Qt::ShiftModifier);
+    const SampleStore& s = c.graph().samples;
+    const int i = c.graph().trace().cursor().index();
+    QVERIFY2(c.said().endsWith(tangent_equation(s.sample_x[i], s.sample_y[i], s.sample_dy[i])),
+             qPrintable(c.said()));
+    QVERIFY(c.said().contains("、接線 y = 0.48x - 0.128"));
+
+    // Its pixels, at the scale asked: ink where the line crosses the
+    // picture's left and right thirds, in an image of that ratio.
+    QImage image(int(400 * scale), int(400 * scale), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        c.graph().overlay().paint_onto(painter, false);
+    }
+    const PlotMapping m = c.graph().drawn().mapping();
+    const QColor ink = overlay_ink(c.surface().back_colour());
+    for (double x : {-0.5, 0.8}) {
+        const double y = 0.48 * x - 0.128;
+        const int px = int(m.px(x) * scale), py = int(m.py(y) * scale);
+        bool inked = false;
+        for (int dy = -2; dy <= 2; ++dy) inked = inked || image.pixelColor(px, py + dy) == ink;
+        QVERIFY2(inked, qPrintable(QString::number(x)));
+    }
+    c.key(Qt::Key_T);
+    QCOMPARE(c.said(), QString("接線を消しました"));
+    QVERIFY(!c.graph().overlay().tangent());
 }
 
 QTEST_MAIN(PointsTest)
