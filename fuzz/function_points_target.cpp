@@ -37,7 +37,8 @@ void check_points(const CurvePoints& c, const Viewport& v, const char* curve) {
         if (p.has(PointKind::flat) || p.has(PointKind::oscillation))
             FUZZ_CHECK(p.x_end >= p.x && p.x_end <= hi, curve << ": a run from " << p.x << " to " << p.x_end);
     }
-    if (c.whole != CurvePoints::Whole::ordinary) FUZZ_CHECK(c.points.empty(), curve << ": stops on a constant");
+    if (c.whole != CurvePoints::Whole::ordinary)
+        FUZZ_CHECK(c.points.empty(), curve << ": stops on a constant");
 }
 
 bool same_bits(const CurvePoints& a, const CurvePoints& b) {

@@ -72,15 +72,21 @@ public:
         delta_ = dx_ * 0x1p-20;
         x_.reserve(kMaxSamples + 2);
         y_.reserve(kMaxSamples + 2);
+        x_.resize(kMaxSamples + 1);
+        y_.resize(kMaxSamples + 1);
         double x = lo_;
-        x_.push_back(x);
+        x_[0] = x;
+        y_[0] = f_(x);
         for (int i = 1; i <= kMaxSamples; ++i) {
             x = x + dx_;
-            x_.push_back(x);
+            x_[size_t(i)] = x;
+            y_[size_t(i)] = f_(x);
         }
         // The accumulated grid may stop short of the right edge.
-        if (x_.back() < hi_) x_.push_back(hi_);
-        for (double t : x_) y_.push_back(f_(t));
+        if (x_.back() < hi_) {
+            x_.push_back(hi_);
+            y_.push_back(f_(hi_));
+        }
     }
 
     CurvePoints run();
