@@ -52,16 +52,18 @@ int main(int argc, char** argv) {
     app = &nestplot.app();
     bench::set_through_panel(*app, bench::kEightSlots);
     app->form1.get().go_btn_click();
-    const CurvePoints c = nest::function_points(nest::PassFunction(app->con.get().model), app->form1.get().graph->view);
+    const CurvePoints c =
+        nest::function_points(nest::PassFunction(app->con.get().model), app->form1.get().graph->view);
     std::printf("eight slots: %zu stops in the start-up view\n", c.points.size());
     if (nestplot.warnings()) {
         std::fprintf(stderr, "the panel refused a choice (%d warnings)\n", nestplot.warnings());
         return 1;
     }
     // Go is no floor of the scan but its budget: reference_row does not flag it for being slower.
-    return bench::run_benchmarks(argc, argv,
-                                 {
-                                     bench::reference_row("nestplot points, eight slots, against its Go at 10000 samples",
-                                                          "points/eight_slots", "go/eight_slots", 1.5),
-                                 });
+    return bench::run_benchmarks(
+        argc, argv,
+        {
+            bench::reference_row("nestplot points, eight slots, against its Go at 10000 samples",
+                                 "points/eight_slots", "go/eight_slots", 1.5),
+        });
 }
