@@ -748,13 +748,18 @@ CurvePoints Scan::run() {
     for (const CurvePoint& p : stops) {
         if (!(p.x >= lo_ && p.x <= hi_) || p.x > refined_to) continue;
         if (!out.points.empty() && out.points.back().x == p.x) {
-            out.points.back().kinds |= p.kinds;  // one stop per x
+            // One stop per x: a run that starts where a stop stands carries its end along.
+            CurvePoint& q = out.points.back();
+            q.kinds |= p.kinds;
+            if (!std::isnan(p.x_end)) q.x_end = std::isnan(q.x_end) ? p.x_end : std::max(q.x_end, p.x_end);
+            q.count += p.count;
+            if (std::isnan(q.y)) q.y = p.y;
             continue;
         }
         out.points.push_back(p);
-        CurvePoint& q = out.points.back();
-        if (!std::isnan(q.x_end)) q.x_end = std::min(q.x_end, hi_);
     }
+    for (CurvePoint& q : out.points)
+        if (!std::isnan(q.x_end)) q.x_end = std::min(q.x_end, hi_);
     if (cut) out.truncated = true;
     if (out.points.size() > std::size_t(kMaxStops)) {
         out.points.resize(std::size_t(kMaxStops));
