@@ -7,12 +7,10 @@
 
 #include "bench/bench_table.h"
 #include "bench/direct_pixels.h"
+#include "bench/nest_panel.h"
 #include "nestplot/core/catalogue.h"
 #include "nestplot/windows/nestplot_app.h"
 #include "toolkit/core/number_text.h"
-#include "toolkit/widgets/fonts.h"
-
-#include <QApplication>
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -26,44 +24,15 @@ using namespace tavolan;
 
 namespace {
 
-struct SlotChoice {
-    int kind;
-    const char* text;
-};
-struct Model {
-    std::array<SlotChoice, 9> slot;  // 1..8
-    int op1, op2, op4;
-};
+using bench::kEightSlots;
+using Model = bench::NestModel;
+constexpr const Model& kDefault = bench::kDefaultModel;
 
-// The panel's start-up choices: y = (1 + 0) / (0.5 + 0.5).
-constexpr Model kDefault = {
-    {{{0, ""}, {0, "1"}, {1, "1"}, {0, "0"}, {0, "0"}, {0, "0.5"}, {0, "0.5"}, {0, "0.5"}, {0, "0.5"}}},
-    0,
-    0,
-    3};
-// y = ((x + 0.5)^3 * e^(sin x)) / (cosh 2x - log10 |x|^0.5): powers, sine,
-// the e^x and hyperbolic powers, and logarithms in one function.
-constexpr Model kEightSlots = {
-    {{{0, ""}, {2, "0.5"}, {6, "3"}, {12, "1"}, {9, "1"}, {4, "2"}, {19, "1"}, {7, "0.5"}, {10, "10"}}},
-    2,
-    1,
-    3};
-
+bench::BenchNestplot* program = nullptr;
 nest::NestplotApp* app = nullptr;
-int warnings = 0;
 
-// Sets the function as a user would: each constant typed, each kind and
-// operator clicked, then the steps bar to 4 (10000 samples).
 void set_through_panel(const Model& m) {
-    nest::con_frm& con = app->con.get();
-    for (int k = 1; k <= 8; ++k) {
-        con.n8txt[k]->write(QString::fromLatin1(m.slot[k].text));
-        con.f8lst[k]->write_index(m.slot[k].kind);
-    }
-    con.unilst[1]->write_index(m.op1);
-    con.unilst[2]->write_index(m.op2);
-    con.unilst[4]->write_index(m.op4);
-    app->form1.get().stepshsb->setValue(4);
+    bench::set_through_panel(*app, m);
 }
 
 // gf written out: each slot's constant parsed once per pass (nothing can
@@ -223,6 +192,7 @@ bool floor_matches(const char* name, const Model& m) {
                       std::memcmp(s.sample_dy.data() + 1, floor_store.sample_dy.data() + 1,
                                   sizeof(double) * kMaxSamples) == 0;
     if (!same) std::fprintf(stderr, "%s: the direct loop computes other values than Go\n", name);
+    const int warnings = program->warnings();
     if (warnings) std::fprintf(stderr, "%s: the panel refused a choice (%d warnings)\n", name, warnings);
     return same && !warnings;
 }
@@ -230,15 +200,9 @@ bool floor_matches(const char* name, const Model& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    install_font_substitutions();
-    nest::NestplotApp nestplot;
-    app = &nestplot;
-    nestplot.set_end_action([] {});
-    nestplot.set_warning_sink([](const QString&) { ++warnings; });
-    nestplot.start();
+    bench::BenchNestplot nestplot(argc, argv);
+    program = &nestplot;
+    app = &nestplot.app();
     if (!floor_matches("default function", kDefault) || !floor_matches("eight slots", kEightSlots)) return 1;
     return bench::run_benchmarks(
         argc, argv,

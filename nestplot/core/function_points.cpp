@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -72,15 +71,21 @@ public:
         delta_ = dx_ * 0x1p-20;
         x_.reserve(kMaxSamples + 2);
         y_.reserve(kMaxSamples + 2);
+        x_.resize(kMaxSamples + 1);
+        y_.resize(kMaxSamples + 1);
         double x = lo_;
-        x_.push_back(x);
+        x_[0] = x;
+        y_[0] = f_(x);
         for (int i = 1; i <= kMaxSamples; ++i) {
             x = x + dx_;
-            x_.push_back(x);
+            x_[size_t(i)] = x;
+            y_[size_t(i)] = f_(x);
         }
         // The accumulated grid may stop short of the right edge.
-        if (x_.back() < hi_) x_.push_back(hi_);
-        for (double t : x_) y_.push_back(f_(t));
+        if (x_.back() < hi_) {
+            x_.push_back(hi_);
+            y_.push_back(f_(hi_));
+        }
     }
 
     CurvePoints run();
@@ -106,6 +111,7 @@ private:
     void refine_extremum(int i, int j, bool is_max, std::vector<Found>& out) const;
     void refine_jump(int i, std::vector<Found>& out) const;
     Found pole(double t, double scale, int left, int right) const;
+    Found jump(double a, double fa, double b, double fb, double scale) const;
 
     std::vector<CurvePoint> merge(std::vector<Found>& found) const;
     CurvePoint merged(const std::vector<Found>& group) const;
@@ -259,17 +265,40 @@ Found Scan::pole(double t, double scale, int left, int right) const {
     return c;
 }
 
+// Between the neighbouring doubles a and b. The limits are read a little way
+// off, where the value of the point itself (x/|x| + 2 is 2 at 0) no longer
+// counts; the doubles beside it where that gives none.
+Found Scan::jump(double a, double fa, double b, double fb, double scale) const {
+    const auto limit = [&](double t, double beside) {
+        return std::isfinite(t) && std::isfinite(f(t)) ? f(t) : beside;
+    };
+    Found c;
+    c.p.kinds = kind_bit(PointKind::jump);
+    c.p.x = b;
+    c.p.x_lo = a;
+    c.p.x_hi = b;
+    c.p.jump_left = limit(a - delta_, fa);
+    c.p.jump_right = limit(b + delta_, fb);
+    c.scale = scale;
+    c.rank = 4;
+    return c;
+}
+
 void Scan::zero_at(double t, double a, double b, double scale, int left, int right, std::vector<Found>& out,
                    std::vector<double>* guards) const {
     Found c;
     c.scale = scale;
-    if (zero_is_root(t, a, b, scale)) {
+    const auto [zl, zr] = zero_stretch(t, a, b);
+    // A guard gives 0 at a double or two; a stretch far longer is the
+    // arithmetic's own 0 (e^(1/x) underflows left of 0).
+    if (zr - zl > 2 * delta_ || zero_is_root(t, a, b, scale)) {
         const bool touch = left != 0 && left == right;
         c.p.kinds = kind_bit(touch ? PointKind::touch : PointKind::root);
         c.p.crossing = touch ? 0 : (left != 0 && right != 0 ? right : 0);
         c.p.x = t;
         // On a stretch of zeros the root is anywhere on it: the shortest decimal there is heard.
-        std::tie(c.p.x_lo, c.p.x_hi) = zero_stretch(t, a, b);
+        c.p.x_lo = zl;
+        c.p.x_hi = zr;
         c.snap = Snap::root;
         c.ref = 0;
         c.rank = 1;
@@ -281,14 +310,11 @@ void Scan::zero_at(double t, double a, double b, double scale, int left, int rig
     if (large(l, scale) || large(r, scale)) {
         c = pole(t, scale, large(l, scale) ? side_sign(t, -1) : 0, large(r, scale) ? side_sign(t, 1) : 0);
     } else {
-        c.p.kinds = kind_bit(PointKind::jump);
-        c.p.jump_left = l;
-        c.p.jump_right = r;
-        c.p.x = c.p.x_lo = c.p.x_hi = t;
+        c = jump(t, l, t, r, scale);
     }
-    // The given 0 stands at this very double, or on a stretch of them.
+    // The given 0 stands at this very double (a pole's at the decimal nearest
+    // where the catalogue gives it, as cotan's stretch of zeros beside 0).
     c.p.x = t;
-    if (!c.p.has(PointKind::pole)) c.p.x_lo = c.p.x_hi = t;
     c.p.guard_zero = true;
     c.snap = Snap::guard;
     c.rank = 0;
@@ -330,13 +356,7 @@ void Scan::refine_sign(double a, double fa, double b, double fb, double scale,
     } else if (large(fa, small_end) || large(fb, small_end)) {
         c = pole(A >= B ? a : b, scale, sign_of(fa), sign_of(fb));
     } else {
-        c.p.kinds = kind_bit(PointKind::jump);
-        c.p.x = b;
-        c.p.x_lo = a;
-        c.p.x_hi = b;
-        c.p.jump_left = fa;
-        c.p.jump_right = fb;
-        c.rank = 4;
+        c = jump(a, fa, b, fb, scale);
     }
     out.push_back(c);
 }
@@ -352,7 +372,10 @@ void Scan::refine_edge(double a, double fa, double b, double fb, double scale, b
     if (!std::isfinite(ft)) return;
     Found c;
     c.scale = scale;
-    if (inf_is_pole && std::isinf(beyond)) {
+    // An infinity that goes on past a pole's width is where the arithmetic
+    // overflows (e^(1/x) right of 0), an edge of what it can give.
+    const double further = f(left_defined ? t + 2 * delta_ : t - 2 * delta_);
+    if (inf_is_pole && std::isinf(beyond) && !std::isinf(further)) {
         const int s = sign_of(beyond);
         c = pole(t, scale, left_defined ? 0 : s, left_defined ? s : 0);
         c.p.pole_left = left_defined ? side_sign(t, -1) : s;
@@ -454,16 +477,7 @@ void Scan::refine_jump(int i, std::vector<Found>& out) const {
                            large(fb, scale) ? sign_of(fb) : 0));
         return;
     }
-    Found c;
-    c.p.kinds = kind_bit(PointKind::jump);
-    c.p.x = b;
-    c.p.x_lo = a;
-    c.p.x_hi = b;
-    c.p.jump_left = fa;
-    c.p.jump_right = fb;
-    c.scale = scale;
-    c.rank = 4;
-    out.push_back(c);
+    out.push_back(jump(a, fa, b, fb, scale));
 }
 
 void Scan::refine(const Raw& r, std::vector<Found>& out, std::vector<double>& guards) const {
@@ -734,13 +748,18 @@ CurvePoints Scan::run() {
     for (const CurvePoint& p : stops) {
         if (!(p.x >= lo_ && p.x <= hi_) || p.x > refined_to) continue;
         if (!out.points.empty() && out.points.back().x == p.x) {
-            out.points.back().kinds |= p.kinds;  // one stop per x
+            // One stop per x: a run that starts where a stop stands carries its end along.
+            CurvePoint& q = out.points.back();
+            q.kinds |= p.kinds;
+            if (!std::isnan(p.x_end)) q.x_end = std::isnan(q.x_end) ? p.x_end : std::max(q.x_end, p.x_end);
+            q.count += p.count;
+            if (std::isnan(q.y)) q.y = p.y;
             continue;
         }
         out.points.push_back(p);
-        CurvePoint& q = out.points.back();
-        if (!std::isnan(q.x_end)) q.x_end = std::min(q.x_end, hi_);
     }
+    for (CurvePoint& q : out.points)
+        if (!std::isnan(q.x_end)) q.x_end = std::min(q.x_end, hi_);
     if (cut) out.truncated = true;
     if (out.points.size() > std::size_t(kMaxStops)) {
         out.points.resize(std::size_t(kMaxStops));

@@ -182,6 +182,19 @@ void FunctionPointsTest::mainCurve_data() {
         << of_x(kNaturalExp) << 0.001
         << QStringList{"flat -1000 to -745.2 y=0", "flat -745 to -744.2 y=4.94066e-324", "y0 0",
                        "edge 709.7827 undefined right"};
+    // No sign change and no step on 0: the jump is found by halving toward
+    // the larger difference; its limits are not the 2 given at 0 itself.
+    ComposedFunction lifted = sign_of_x();
+    lifted.slot[6] = {kConstant, "2"};
+    QTest::newRow("x/|x| + 2 at zoom 0.3")
+        << lifted << 0.3
+        << QStringList{"flat -3.333333 to -2.340652e-13 y=1", "y0+jump 0 1|3",
+                       "flat 0.0006666667 to 3.333333 y=3"};
+    // Exactly 0 from -0.0014 to 0 (underflow), infinite from 0 to 0.0014
+    // (overflow): a stretch of zeros is no guard, an infinity that goes on no pole.
+    QTest::newRow("e^(1/x)") << compose({kPower, "-1", kNaturalExp, "1"}) << four
+                             << QStringList{"root+edge -0.0008 undefined right",
+                                            "edge 0.001408882 undefined left"};
     // Defined at whole x alone, which the grid meets only at its two ends.
     QTest::newRow("(-2)^x") << of_x(kExponential, "-2") << four
                             << QStringList{"edge -4 undefined right", "y0 0", "edge 4 undefined left"};
