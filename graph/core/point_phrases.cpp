@@ -82,6 +82,12 @@ bool carries_coordinates(const CurvePoint& p) {
     return (p.kinds & ~self_placed) != 0;
 }
 
+// A root's value is 0: the stop is where the curve meets the axis, whatever
+// the last bits of the function at its rounded x.
+double shown_y(const CurvePoint& p) {
+    return p.has(PointKind::root) || p.has(PointKind::touch) ? 0.0 : p.y;
+}
+
 QString full_number(double v) {
     return std::isfinite(v) ? format_qnumber(v == 0 ? 0.0 : v) : QString();
 }
@@ -195,7 +201,7 @@ QString stop_text(const CurvePoints& pts, int k, TraceCurve curve, const PlotMap
     if (carries_coordinates(p)) {
         const QString name = curve == TraceCurve::derivative ? QStringLiteral("y'") : QStringLiteral("y");
         t += QStringLiteral("、x = ") + point_number(p.x, x_step(m), (p.x_hi - p.x_lo) / 2) +
-             QStringLiteral(", ") + value_or_words(name, p.y, point_number(p.y, y_step(m)));
+             QStringLiteral(", ") + value_or_words(name, shown_y(p), point_number(shown_y(p), y_step(m)));
         if (std::isfinite(p.slope)) t += QStringLiteral(", 傾き ") + point_number(p.slope, 0);
         if (const int side = side_off(p.y, m, rounded_dots))
             t += side < 0 ? QStringLiteral("、画面より上") : QStringLiteral("、画面より下");
@@ -265,11 +271,12 @@ QStringList point_list_headers() {
 
 QStringList point_row(const CurvePoint& p, TraceCurve curve, const PlotMapping& m, bool full_digits) {
     const QString kinds = kinds_phrase(p, curve, m);
-    if (full_digits) return {kinds, full_number(p.x), full_number(p.y), full_number(p.slope)};
-    const QString y = std::isnan(p.y) ? QStringLiteral("定義されない")
-                      : std::isinf(p.y)
-                          ? (p.y > 0 ? QStringLiteral("正の無限大") : QStringLiteral("負の無限大"))
-                          : point_number(p.y, y_step(m));
+    const double py = shown_y(p);
+    if (full_digits) return {kinds, full_number(p.x), full_number(py), full_number(p.slope)};
+    const QString y = std::isnan(py) ? QStringLiteral("定義されない")
+                      : std::isinf(py)
+                          ? (py > 0 ? QStringLiteral("正の無限大") : QStringLiteral("負の無限大"))
+                          : point_number(py, y_step(m));
     return {kinds, point_number(p.x, x_step(m), (p.x_hi - p.x_lo) / 2), y,
             std::isfinite(p.slope) ? point_number(p.slope, 0) : QString()};
 }

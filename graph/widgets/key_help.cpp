@@ -39,8 +39,8 @@ std::vector<KeyAction> graph_key_actions() {
          QStringLiteral("特徴点の一覧。Enter でその点へ、Ctrl+C で表をコピー、Escape で閉じる")},
         {QStringLiteral("Ctrl+M"),
          QStringLiteral("特徴点の印の表示・非表示 (○ 交点 ◇ 接する点 ▲ 極大 ▼ 極小 □ 変曲点 破線 漸近線)")},
-        {QStringLiteral("Ctrl+T"),
-         QStringLiteral("増減表、x の値での y と y'、値の表の窓を開く。表の中で Enter はその x へ、Ctrl+C で表をコピー")},
+        {QStringLiteral("Ctrl+T"), QStringLiteral("増減表、x の値での y と y'、値の表の窓を開く。表の中で "
+                                                  "Enter はその x へ、Ctrl+C で表をコピー")},
         {QStringLiteral("T (描画面)"),
          QStringLiteral("トレース点の接線の表示・非表示 (傾きは導関数の曲線と同じ: quintplot は正確な導関数、"
                         "nestplot は差分商)")},

@@ -49,6 +49,7 @@ private slots:
     void cubicWalk();
     void kindPhrases_data();
     void kindPhrases();
+    void rootSaysZero();
     void derivativeCurve();
     void summaries();
     void nothingFound();
@@ -113,6 +114,15 @@ void PointPhrasesTest::kindPhrases() {
     QFETCH(CurvePoint, point);
     QFETCH(QString, phrase);
     QCOMPARE(kinds_phrase(point, TraceCurve::main, kZoom1), phrase);
+}
+
+void PointPhrasesTest::rootSaysZero() {
+    // tan x at the catalogue's pi: the function's last bits are not 0 there.
+    CurvePoints c;
+    c.points = {stop(-3.141592, 1.2246467991473532e-16, {PointKind::root}, 1, 0)};
+    QCOMPARE(stop_text(c, 0, TraceCurve::main, PlotMapping{200, 200, 0.25, 400, 400}, -4, 4),
+             QString("x 軸との交点、x = -3.14159, y = 0, 傾き 1、1 点中 1 点目"));
+    QCOMPARE(point_row(c.points[0], TraceCurve::main, kZoom1, true)[2], QString("0"));
 }
 
 void PointPhrasesTest::derivativeCurve() {
