@@ -290,6 +290,24 @@ check(box is not None and box[3] == "係数 x^3", "back on the x^3 box: %s" % (b
 at = key("alt+q", "alt+g", wait=notice(QUINT_PICTURE % "2"))
 check(box is not None and Atspi.Text.get_text(box[2], 0, -1) == "1", "Alt+Q types nothing into the box")
 check(len(notices(at, QUINT_PICTURE % "2")) == 1, "Go from a box: the new picture, once, as a notice")
+
+# The 増減表 of y = x^3 at zoom 2, read cell by cell: the arrow by its meaning,
+# under its column's and row's headers.
+at = key("ctrl+t", wait=focus_named(None, "-0.5", Atspi.Role.TABLE_CELL))
+check(focus_named(at, "-0.5", Atspi.Role.TABLE_CELL)(at) is not None,
+      "Ctrl+T: the 増減表 with its first cell focused, x at the left edge, -0.5")
+at = key("Down", "Down", "Right", wait=focus_named(None, "増加", Atspi.Role.TABLE_CELL))
+arrow = focus_named(at, "増加", Atspi.Role.TABLE_CELL)(at)
+heads = None
+if arrow:
+    try:
+        table = arrow[2].get_parent()
+        heads = (Atspi.Table.get_column_header(table, 1).get_name(), Atspi.Table.get_row_header(table, 2).get_name())
+    except (GLib.Error, AttributeError):
+        heads = None
+check(arrow is not None, "the y row's arrow is read as 増加, not as its glyph")
+check(heads == ("区間", "y"), "the arrow's cell under the headers 区間 and y: %s" % (heads,))
+key("Escape")
 stop(p)
 
 # --- nestplot ------------------------------------------------------------------------------------
