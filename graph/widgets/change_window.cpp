@@ -3,6 +3,7 @@
 #include "graph/core/point_phrases.h"
 #include "graph/widgets/graph_view.h"
 #include "toolkit/core/number_text.h"
+#include "toolkit/widgets/fonts.h"
 #include "toolkit/widgets/full_width.h"
 #include "toolkit/widgets/screen_reader.h"
 #include "toolkit/widgets/text_box.h"
@@ -28,12 +29,22 @@ QTableWidgetItem* cell_item(const ChangeCell& c) {
     auto* item = new QTableWidgetItem(c.text);
     // A screen reader says the meaning, not the glyph: 増加, not an arrow.
     if (!c.spoken.isEmpty()) item->setData(Qt::AccessibleTextRole, c.spoken);
+    // The Gothic faces have no arrows: a face that does draws them full size.
+    static const QString kSigns = QStringLiteral("↗↘→∪∩");
+    if (c.text.size() == 1 && kSigns.contains(c.text)) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSizeF(14);
+        item->setFont(f);
+        item->setTextAlignment(Qt::AlignCenter);
+    }
     return item;
 }
 
 QTableWidget* make_table(QWidget* parent, const QString& name) {
     auto* t = new QTableWidget(parent);
     t->setAccessibleName(name);
+    // Large enough for the arrows and curvature signs to read at a glance.
+    t->setFont(make_font(kPGothic, 12));
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectItems);
     t->setWordWrap(false);
@@ -126,6 +137,7 @@ ChangeWindow::ChangeWindow(QWidget* form, GraphView& view) : QWidget(form, Qt::W
     installEventFilter(this);
     form->installEventFilter(this);
     refresh();
+    make_values();
     resize(640, 460);
 }
 
