@@ -212,7 +212,7 @@ void ChangeWindow::value_at_typed_x() {
     x_result_->setText(said);
     x_result_->setAccessibleName(said);
     announce(x_box_, said);
-    if (x >= view_.points().lo() && x <= view_.points().hi()) view_.trace().go_to_x(x);
+    if (x >= view_.points().lo() && x <= view_.points().hi()) view_.trace().go_to_x(x, false);
 }
 
 void ChangeWindow::make_values() {

@@ -228,13 +228,16 @@ void KeyboardTrace::go_to_stop(int k) {
     place_marker();
 }
 
-void KeyboardTrace::go_to_x(double x) {
+void KeyboardTrace::go_to_x(double x, bool speak) {
     const int count = samples_.sample_count;
     if (count < 1 || !std::isfinite(x)) return;
     cursor_.follow(count);
     cursor_.jump_to(std::max(1, nearest_sample(samples_, x)));
     stop_ = -1;
-    announce();
+    if (speak)
+        announce();
+    else if (tangent_)
+        follow_tangent();
     place_marker();
 }
 

@@ -56,8 +56,9 @@ public:
     void go_to_stop(int k);
     // The stop the point stands on, -1 when it stands on a sample.
     int stop() const;
-    // The sample nearest x, as a trace move says it (the 増減表's Enter, a typed x).
-    void go_to_x(double x);
+    // The sample nearest x, as a trace move says it (the 増減表's Enter); or
+    // silently, where another window holds the focus and says the value (a typed x).
+    void go_to_x(double x, bool speak = true);
     // T: the tangent at the trace point, drawn over the picture and said as
     // its equation, following the point; again to hide it.
     void toggle_tangent();
