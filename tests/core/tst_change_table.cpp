@@ -62,6 +62,7 @@ private slots:
     void quintplot();
     void nestplot_data();
     void nestplot();
+    void flatStepsNeitherRiseNorFall();
     void valueRows();
     void tangent_data();
     void tangent();
@@ -137,6 +138,24 @@ void ChangeTableTest::nestplot() {
     QFETCH(double, zoom);
     QFETCH(QString, tsv);
     QCOMPARE(nest_table(kind, constant.toUtf8().constData(), zoom), tsv);
+}
+
+void ChangeTableTest::flatStepsNeitherRiseNorFall() {
+    // x/|x|: a jump at 0 between two constant stretches.
+    CurvePoints pts;
+    CurvePoint jump;
+    jump.kinds = kind_bit(PointKind::jump);
+    jump.jump_left = -1, jump.jump_right = 1, jump.y = 0, jump.guard_zero = true;
+    pts.points = {jump};
+    const CurveArithmetic f{[](double x) { return x < 0   ? -1.0
+                                                  : x > 0 ? 1.0
+                                                          : 0.0; },
+                            [](double) { return 0.0; }, nullptr, true};
+    QCOMPARE(change_table(pts, -1, 1, f, mapping(1), false).tsv(),
+             QString("\t左端\t区間\t不連続点\t区間\t右端\n"
+                     "x\t-1\t…\t0\t…\t1\n"
+                     "y'\t0\t0\t0\t0\t0\n"
+                     "y\t-1\t→\t0\t→\t1\n"));
 }
 
 void ChangeTableTest::valueRows() {
