@@ -60,8 +60,11 @@ void KeyboardTrace::announce() {
     const int i = cursor_.index();
     // The picture's own description is settled first: this replaces it.
     const PlotMapping m = drawn_.mapping();
+    const double none = std::nan("");
+    const double before = i > 1 ? s.sample_x[i - 1] : none,
+                 after = i < s.sample_count ? s.sample_x[i + 1] : none;
     const QString text = trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i], s.sample_dy[i], m, i == 1,
-                                    i == s.sample_count, overlay_.whole_pixel_dots());
+                                    i == s.sample_count, overlay_.whole_pixel_dots(), before, after);
     surface_.setAccessibleDescription(text);
     // The point is heard as the surface's focused item.
     speak_as_focus(&surface_, text);

@@ -33,6 +33,8 @@ private slots:
     void newPictureIsAnnounced();
     void altTypesNothing();
     void panelGoGivesKeysToMainWindow();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
 };
 
 void AccessibilityTest::initTestCase() {
@@ -191,6 +193,70 @@ void AccessibilityTest::panelGoGivesKeysToMainWindow() {
     panel->go_btn[1]->click();
     QVERIFY(!panel->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), nest.app->form1.peek());
+}
+
+void AccessibilityTest::enterPressesFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0;
+    QTest::newRow("the keypad's Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+// Enter presses the focused button in every window, as Space does; on a list,
+// a check box or a bar it does what it did, so no button is a default.
+void AccessibilityTest::enterPressesFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto press = [&](QWidget* w) {
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+    const QString cubic = QStringLiteral(" y   = 1(x^ 3)+ 0");
+    {
+        Quint q;
+        QVERIFY2(q.ok(), q.error());
+        press(q.graph().zoom_vsb);
+        QCOMPARE(q.form->Displayequation_txt->text(), QStringLiteral("Equation"));
+        press(q.form->go_btn);
+        QCOMPARE(q.form->Displayequation_txt->text(), cubic);
+        press(q.form->color_btn);
+        QVERIFY(q.app->tuner.is_loaded());
+        colortune_form* tuner = q.app->tuner.peek();
+        QVERIFY(testing::activate(tuner));
+        press(tuner->List1);
+        press(tuner->Text3);
+        QCOMPARE(last_announcement(tuner), QString());
+        press(tuner->go_btn);
+        QCOMPARE(last_announcement(tuner), QStringLiteral("適用先を選んでください"));
+        press(tuner->cancel_btn);
+        QVERIFY(!q.app->tuner.is_loaded());
+        QVERIFY(testing::activate(q.form));
+        press(q.form->exit_btn);
+        QVERIFY(!q.app->form1.is_loaded());
+    }
+    testing::ProgramFixture<nest::NestplotApp> nest(testing::Shown::Exposed);
+    QVERIFY2(nest.ok(), nest.error());
+    nest::Form1* form = nest.app->form1.peek();
+    press(form->linechk);
+    QVERIFY(!form->linechk->isChecked());
+    press(form->color_btn);
+    colortune_form* tuner = nest.app->tuner.peek();
+    QVERIFY(tuner);
+    QVERIFY(testing::activate(tuner));
+    const QString settings = nest.dir.filePath(QStringLiteral("nestcnfg.txt"));
+    QFile::remove(settings);
+    tuner->List1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tuner->List1, Qt::Key_Down);
+    press(tuner->List1);
+    QVERIFY(!QFile::exists(settings));
+    press(tuner->go_btn);
+    QVERIFY(QFile::exists(settings));
+    nest::con_frm* panel = nest.app->con.peek();
+    press(panel->go_btn[1]);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(testing::activate(form));
+    press(form->callequfixbtn);
+    QVERIFY(panel->isVisible());
 }
 
 QTEST_MAIN(AccessibilityTest)
