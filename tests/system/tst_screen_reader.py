@@ -345,6 +345,11 @@ check(row is not None and row[2].get_state_set().contains(Atspi.StateType.SELECT
       row[2].get_parent().get_name() == "関数 2", "Tab to slot 2: its selected kind takes the focus")
 at = key("Down", wait=focus_named(None, "x+n", Atspi.Role.LIST_ITEM))
 check(focus_named(at, "x+n", Atspi.Role.LIST_ITEM)(at) is not None, "Down in the list: the next kind")
+# n*x with n = 1e305: a value beyond 1.8e304 is heard as the number it is.
+at = key("Down", "Down", wait=focus_named(None, "n*x", Atspi.Role.LIST_ITEM))
+at = key("Tab", wait=focus_named(None, "定数 2", Atspi.Role.TEXT))
+subprocess.run(["xdotool", "key", "ctrl+a"], timeout=20)
+subprocess.run(["xdotool", "type", "--delay", "80", "1e305"], timeout=20)
 at = key("alt+g", settle=2.5, wait=activated("nestplot 合成関数のグラフ"))
 check(activated("nestplot 合成関数のグラフ")(at) is not None, "the panel's Go gives the keys to the main window")
 said = [e for e in events[at:] if e[0] == "object:state-changed:showing" and e[1] == 1 and
@@ -352,6 +357,11 @@ said = [e for e in events[at:] if e[0] == "object:state-changed:showing" and e[1
 focus = focused_since(at)
 in_focus = focus is not None and focus[2].get_description().endswith("のグラフ、中心 (0, 0)、拡大率 1")
 check(len(said) + in_focus == 1, "the panel's Go: the new picture, once: %s" % ([e[3] for e in said],))
+at = key("Tab", wait=focus_named(None, "描画面", Atspi.Role.CHART))
+HUGE = "x = 1、画面より右, y = 1E+305、画面より上, 傾き 0, 右端"
+at = key("End", wait=focus_named(None, HUGE, Atspi.Role.LIST_ITEM))
+check(focus_named(at, HUGE, Atspi.Role.LIST_ITEM)(at) is not None,
+      "End on 1e305: the finite value, not Infinity: %s" % ((focused_since(at) or [None] * 4)[3],))
 stop(p)
 
 cleanup()

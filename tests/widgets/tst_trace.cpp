@@ -22,6 +22,7 @@
 #include <QLibraryInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <atomic>
@@ -200,6 +201,7 @@ private slots:
     void newPictureKeepsTheColumn();
     void everyMoveSoundsNew_data();
     void everyMoveSoundsNew();
+    void hugeValuesAreNumbers();
     void mouseStillPansAndTooltipListsKeys();
     void withoutSoundDeviceNothingIsSaid();
     void soundPluginThatIsNoneIsPassedOver_data();
@@ -681,6 +683,33 @@ void TraceTest::everyMoveSoundsNew() {
         QVERIFY2(!focused_item_text(p.surface()).contains(QLatin1Char('.')),
                  qPrintable(focused_item_text(p.surface())));
     }
+}
+
+// n*x with n = 1e305: values beyond 1.8e304 are said and shown as the finite
+// numbers they are, in the trace and the Shift tooltip, slope included.
+void TraceTest::hugeValuesAreNumbers() {
+    Plot p(QStringLiteral("nestplot"));
+    QVERIFY2(p.ok(), p.why().constData());
+    nest::con_frm& panel = p.nest->con.get();
+    panel.f8lst[1]->write_index(nest::kScale);
+    panel.n8txt[1]->write(QStringLiteral("1e305"));
+    QTest::mouseClick(p.go_btn, Qt::LeftButton);
+    QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join(QLatin1Char(' '))));
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_End);
+    const QString said = focused_item_text(p.surface());
+    QCOMPARE(said, QStringLiteral("x = 1、画面より右, y = 1E+305、画面より上, 傾き 1E+305, 右端"));
+    p.key(Qt::Key_Down);
+    QCOMPARE(focused_item_text(p.surface()),
+             QStringLiteral("導関数 x = 1、画面より右, y' = 9.99999999999908E+304、画面より上, 右端"));
+    const QPoint at(399, 200);
+    QMouseEvent move(QEvent::MouseMove, at, p.surface()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::ShiftModifier);
+    QApplication::sendEvent(p.surface(), &move);
+    const QString tip = QToolTip::text();
+    QVERIFY2(tip.startsWith(QStringLiteral("x = 0.994, y = 9.94000000000002E+304, dy/dx = 1E+305\n")),
+             qPrintable(tip));
+    QToolTip::hideText();
 }
 
 // The keys are new; the mouse pans as before, and the tooltip points to F1.
