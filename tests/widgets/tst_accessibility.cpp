@@ -8,8 +8,13 @@
 #include "toolkit/widgets/translations.h"
 #include "tuner/widgets/colortune_form.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace tavolan;
@@ -33,6 +38,7 @@ private slots:
     void newPictureIsAnnounced();
     void altTypesNothing();
     void panelGoGivesKeysToMainWindow();
+    void englishCaptionsExplainedInJapanese();
     void enterPressesFocusedButton_data();
     void enterPressesFocusedButton();
 };
@@ -193,6 +199,51 @@ void AccessibilityTest::panelGoGivesKeysToMainWindow() {
     panel->go_btn[1]->click();
     QVERIFY(!panel->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), nest.app->form1.peek());
+}
+
+// Every caption in Latin letters keeps its text and gets a Japanese tooltip
+// that, where the caption has an access key, names it.
+void AccessibilityTest::englishCaptionsExplainedInJapanese() {
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    q.app->show_tuner();
+    testing::ProgramFixture<nest::NestplotApp> nest(testing::Shown::AsStarted);
+    QVERIFY2(nest.ok(), nest.error());
+    nest.app->show_tuner();
+    const QList<QWidget*> windows{q.form,
+                                  q.app->tuner.peek(),
+                                  nest.app->form1.peek(),
+                                  nest.app->con.peek(),
+                                  nest.app->equ.peek(),
+                                  nest.app->tuner.peek()};
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    const QRegularExpression japanese(QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"));
+    const QRegularExpression access_key(QStringLiteral("&([A-Za-z])"));
+    int explained = 0;
+    for (QWidget* w : windows) {
+        QVERIFY(w);
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            QString caption;
+            if (auto* b = qobject_cast<QAbstractButton*>(c)) caption = b->text();
+            if (auto* l = qobject_cast<QLabel*>(c)) caption = l->text();
+            if (!caption.contains(latin) || caption.contains(japanese)) continue;
+            const QString where = w->accessibleName() + QLatin1Char(' ') + caption;
+            QVERIFY2(c->toolTip().contains(japanese),
+                     qPrintable(where + QStringLiteral(": ") + c->toolTip()));
+            if (const auto key = access_key.match(caption); key.hasMatch())
+                QVERIFY2(c->toolTip().contains(QStringLiteral("(Alt+") + key.captured(1).toUpper()),
+                         qPrintable(where + QStringLiteral(": ") + c->toolTip()));
+            ++explained;
+        }
+    }
+    QVERIFY2(explained >= 20, qPrintable(QString::number(explained)));
+    QCOMPARE(q.form->go_btn->text(), QStringLiteral("Go (&G)"));
+    // As the pointer rests on it.
+    QVERIFY(testing::activate(q.form));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), q.form->go_btn->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(q.form->go_btn, &help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("実行: グラフを描く (Alt+G)"));
+    QToolTip::hideText();
 }
 
 void AccessibilityTest::enterPressesFocusedButton_data() {
