@@ -30,7 +30,7 @@ AudioOut& KeyboardTrace::out() {
 }
 
 bool KeyboardTrace::playing() const {
-    return out_ && out_->playing();
+    return curve_sounding_ && out_ && out_->playing();
 }
 
 bool KeyboardTrace::owns_marker() const {
@@ -68,6 +68,7 @@ void KeyboardTrace::announce() {
     surface_.setAccessibleDescription(text);
     // The point is heard as the surface's focused item.
     speak_as_focus(&surface_, text);
+    curve_sounding_ = false;
     out().play_tone(tone_pcm(pitch_of(curve_values(s, cursor_.curve())[i], m)));
 }
 
@@ -84,8 +85,10 @@ bool KeyboardTrace::key(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void KeyboardTrace::play_or_stop() {
+    // Only a play is stopped: a trace tone still sounding is replaced by it.
     if (playing()) {
         out_->stop();
+        curve_sounding_ = false;
         return;
     }
     const SampleStore& s = samples_;
@@ -94,7 +97,9 @@ void KeyboardTrace::play_or_stop() {
     auto play = std::make_unique<CurvePlay>(play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
                                                          std::span(values.data() + 1, s.sample_count),
                                                          drawn_.mapping()));
-    out().play_curve(std::move(play));
+    // Silence alone would leave the user guessing: the window says why.
+    curve_sounding_ = out().play_curve(std::move(play));
+    if (!curve_sounding_) tavolan::announce(&surface_, QStringLiteral("音を出せません"));
 }
 
 }  // namespace tavolan

@@ -35,7 +35,8 @@ public:
     void place_marker();
 
     // Ctrl+P: the curve traced (the main one until Down) from left to right,
-    // or silence when it is playing.
+    // or silence when it is playing; where no sound can be made, the window
+    // says so.
     void play_or_stop();
     bool playing() const;
 
@@ -52,7 +53,8 @@ private:
     GraphOverlay& overlay_;
     DrawnPicture& drawn_;
     TraceCursor cursor_;
-    bool marked_ = false;  // the marker shows this trace's point
+    bool marked_ = false;          // the marker shows this trace's point
+    bool curve_sounding_ = false;  // what the output plays is a play, not a tone
     std::unique_ptr<AudioOut> out_;
 };
 

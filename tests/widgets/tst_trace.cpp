@@ -77,9 +77,10 @@ struct RecordingOut : AudioOut {
     std::vector<Played>* log;
     bool sounding = false;
     explicit RecordingOut(std::vector<Played>* l) : log(l) {}
-    void play_curve(std::unique_ptr<CurvePlay> play) override {
+    bool play_curve(std::unique_ptr<CurvePlay> play) override {
         log->push_back({true, play->length(), play->columns(), {}});
         sounding = true;
+        return true;
     }
     void play_tone(std::vector<std::int16_t> pcm) override {
         log->push_back({false, std::int64_t(pcm.size()), {}, std::move(pcm)});
@@ -203,7 +204,7 @@ private slots:
     void everyMoveSoundsNew();
     void hugeValuesAreNumbers();
     void mouseStillPansAndTooltipListsKeys();
-    void withoutSoundDeviceNothingIsSaid();
+    void withoutSoundDeviceNothingPlays();
     void soundPluginThatIsNoneIsPassedOver_data();
     void soundPluginThatIsNoneIsPassedOver();
 };
@@ -735,13 +736,14 @@ QByteArray mapped_files() {
 }  // namespace
 
 // The real sound output, through the plugin of this build, without a sound
-// device, whatever this machine has: the keys still work, nothing is played
-// and no warning is shown. Qt Multimedia is loaded with the first sound, not
-// with the program or its output. Its audio devices come from the PulseAudio
+// device, whatever this machine has: the keys still work, nothing is played,
+// no warning box is shown and Ctrl+P says that no sound can be made. Qt
+// Multimedia is loaded with the first sound, not with the program or its
+// output. Its audio devices come from the PulseAudio
 // server (also PipeWire's), which the client library looks for once, where
 // PULSE_SERVER says; a server that does not exist offers no device, and with
 // a server named, none is started.
-void TraceTest::withoutSoundDeviceNothingIsSaid() {
+void TraceTest::withoutSoundDeviceNothingPlays() {
     QVERIFY(!mapped_files().contains("libQt6Multimedia"));
     const QByteArray server = qgetenv("PULSE_SERVER");
     const bool had_server = qEnvironmentVariableIsSet("PULSE_SERVER");
@@ -768,6 +770,7 @@ void TraceTest::withoutSoundDeviceNothingIsSaid() {
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QVERIFY(mapped_files().contains("libtavolan_sound"));
     QVERIFY(!form.graph->trace().playing());  // with a device the play would be sounding now
+    QCOMPARE(last_announcement(&form), QStringLiteral("音を出せません"));
     QTest::qWait(50);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(s, Qt::Key_Right);
