@@ -97,15 +97,15 @@ public:
         daemon_.setProcessEnvironment(env);
         daemon_.setProcessChannelMode(QProcess::MergedChannels);
         const QString socket = dir_.filePath(QStringLiteral("native"));
-        daemon_.start(daemon,
-                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                       QStringLiteral("--disable-shm=yes"), QStringLiteral("--log-target=stderr"),
-                       QStringLiteral("-L"),
-                       QStringLiteral("module-null-sink sink_name=%1 rate=%2 channels=1 format=s16le norewinds=1")
-                           .arg(QLatin1String(kSink))
-                           .arg(kSoundRate),
-                       QStringLiteral("-L"),
-                       QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
+        daemon_.start(
+            daemon,
+            {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+             QStringLiteral("--disable-shm=yes"), QStringLiteral("--log-target=stderr"), QStringLiteral("-L"),
+             QStringLiteral("module-null-sink sink_name=%1 rate=%2 channels=1 format=s16le norewinds=1")
+                 .arg(QLatin1String(kSink))
+                 .arg(kSoundRate),
+             QStringLiteral("-L"),
+             QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
         if (!daemon_.waitForStarted(10000)) return QStringLiteral("pulseaudio did not start");
         server_ = QStringLiteral("unix:") + socket;
         for (int i = 0; i < 100; ++i) {
@@ -130,10 +130,11 @@ public:
         QProcessEnvironment env = daemon_.processEnvironment();
         env.insert(QStringLiteral("PULSE_SERVER"), server_);
         recorder_.setProcessEnvironment(env);
-        recorder_.start(QStringLiteral("parec"),
-                        {QStringLiteral("-d"), QLatin1String(kSink) + QStringLiteral(".monitor"),
-                         QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                         QStringLiteral("--rate=%1").arg(kSoundRate), QStringLiteral("--latency-msec=10")});
+        recorder_.start(
+            QStringLiteral("parec"),
+            {QStringLiteral("-d"), QLatin1String(kSink) + QStringLiteral(".monitor"), QStringLiteral("--raw"),
+             QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+             QStringLiteral("--rate=%1").arg(kSoundRate), QStringLiteral("--latency-msec=10")});
         if (!recorder_.waitForStarted(5000)) return false;
         for (int i = 0; i < 100 && recorded_.isEmpty(); ++i) {
             QTest::qWait(50);
@@ -200,7 +201,8 @@ void SoundTest::tonesAndPlaysAreHeardWhole() {
     const int tones = 11;
     for (int i = 0; i < tones; ++i) {
         QTest::keyClick(s, Qt::Key_Right);
-        const std::vector<Heard> made = stretches(tone_pcm(pitch_of(samples.sample_y[trace.cursor().index()], m)));
+        const std::vector<Heard> made =
+            stretches(tone_pcm(pitch_of(samples.sample_y[trace.cursor().index()], m)));
         QCOMPARE(made.size(), std::size_t(1));
         expected.push_back(made[0].length);
         QTest::qWait(700);  // the tone and the server's latency, with room
