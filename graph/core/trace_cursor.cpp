@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace tavolan {
 
@@ -99,24 +100,43 @@ void TraceCursor::follow(int count) {
         index_ = std::min(index_, count);
 }
 
-QString pointer_coordinate_text(double v, double pixel_step) {
-    if (!std::isfinite(v) || !(pixel_step > 0) || !std::isfinite(pixel_step)) return format_readout4(v);
-    // 10^-d no wider than a pixel: neighbours then round to different decimals.
-    int decimals = int(std::ceil(-std::log10(pixel_step) - 1e-9));
-    if (decimals <= 4) return format_readout4(v);
+namespace {
+
+// v rounded to the decimals that tell neighbouring pixels pixel_step apart
+// (10^-d no wider than a pixel, at every zoom), never more than 15
+// significant digits; a value that rounds to zero is 0, without a sign.
+double pixel_rounded(double v, double pixel_step) {
+    // From 10^15 on, the fifteen digits written all stand before the point.
+    if (!std::isfinite(v) || std::abs(v) >= 1e15) return v;
+    int decimals = 4;
+    if (pixel_step > 0 && std::isfinite(pixel_step))
+        decimals = int(std::ceil(-std::log10(pixel_step) - 1e-9));
     const int magnitude = v == 0 ? 0 : int(std::floor(std::log10(std::abs(v)))) + 1;
-    decimals = std::min(decimals, 15 - std::max(magnitude, 1));
-    if (decimals <= 4) return format_readout4(v);
+    decimals = std::clamp(decimals, 0, std::max(0, 15 - std::max(magnitude, 1)));
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     double rounded = 0;
     std::from_chars(buf, r.ptr, rounded);
-    return format_qnumber(rounded == 0 ? 0.0 : rounded);
+    return rounded == 0 ? 0.0 : rounded;
+}
+
+}  // namespace
+
+QString pointer_coordinate_text(double v, double pixel_step) {
+    return format_qnumber(pixel_rounded(v, pixel_step));
 }
 
 // One pixel is 1 / (zoom * size / 2) function units.
 QString x_number(double x, const PlotMapping& m) {
     return pointer_coordinate_text(x, 2 / (m.zoom * m.w));
+}
+
+QString trace_x_number(double x, double before, double after, const PlotMapping& m) {
+    const QString text = x_number(x, m);
+    double apart = std::numeric_limits<double>::infinity();
+    for (const double n : {before, after})
+        if (std::isfinite(n) && n != x && x_number(n, m) == text) apart = std::min(apart, std::abs(n - x));
+    return std::isfinite(apart) ? pointer_coordinate_text(x, apart) : text;
 }
 
 QString value_number(double y, const PlotMapping& m) {
@@ -125,16 +145,26 @@ QString value_number(double y, const PlotMapping& m) {
 
 QString slope_number(double dy, const PlotMapping& m) {
     if (!std::isfinite(dy)) return format_qnumber(dy);
-    // The digits a value has, and of these six at most.
-    const double cut = significant(parse_number(value_number(dy, m)), 6);
+    // The digits a value has, and of these six at most; kept as a number, so
+    // that the largest doubles stay finite.
+    const double cut = significant(pixel_rounded(dy, 2 / (m.zoom * m.h)), 6);
     return format_qnumber(cut == 0 ? 0.0 : cut);
 }
 
+QString zoom_words(double zoom) {
+    int exponent = 0;
+    // A power of two below 1 in words: 2^-10 is no number to listen to.
+    if (std::isfinite(zoom) && zoom > 0 && zoom < 1 && std::frexp(zoom, &exponent) == 0.5)
+        return QStringLiteral("2 の ") + QString::number(exponent - 1) + QStringLiteral(" 乗");
+    return format_qnumber(zoom);
+}
+
 QString trace_text(TraceCurve curve, double x, double y, double dy, const PlotMapping& m, bool first,
-                   bool last, bool rounded_dots) {
+                   bool last, bool rounded_dots, double before_x, double after_x) {
     const double px = m.px(x);
     const int x_side = std::isfinite(x) ? side_off(px, m.w, rounded_dots) : 0;
-    const QString x_text = named(QStringLiteral("x"), x, x_number(x, m), x_side, "左", "右");
+    const QString x_text =
+        named(QStringLiteral("x"), x, trace_x_number(x, before_x, after_x, m), x_side, "左", "右");
     auto value_text = [&](const QString& name, double v) {
         const double py = m.py(v);
         const int side = std::isfinite(v) ? side_off(py, m.h, rounded_dots) : 0;

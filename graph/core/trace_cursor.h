@@ -9,6 +9,8 @@
 #include <QString>
 #include <Qt>
 
+#include <cmath>
+
 namespace tavolan {
 
 enum class TraceKey {
@@ -50,10 +52,10 @@ private:
     TraceCurve curve_ = TraceCurve::main;
 };
 
-// The coordinate v of a pixel whose neighbours lie pixel_step away, in the
-// house number form: four decimals as long as they tell neighbouring pixels
-// apart, else as many more as they need, never more than 15 significant
-// digits; a value that rounds to zero is "0", without a sign.
+// The coordinate v of a pixel whose neighbours lie pixel_step away: the
+// decimals that tell neighbouring pixels apart (none where a pixel is wider
+// than 1), never more than 15 significant digits, every finite value finite;
+// a value that rounds to zero is "0", without a sign.
 QString pointer_coordinate_text(double v, double pixel_step);
 
 // The numbers of a point of the picture drawn with m: x to the digits one
@@ -62,6 +64,12 @@ QString pointer_coordinate_text(double v, double pixel_step);
 QString x_number(double x, const PlotMapping& m);
 QString value_number(double y, const PlotMapping& m);
 QString slope_number(double dy, const PlotMapping& m);
+// x of a sample whose neighbouring samples stand at before and after (NaN for
+// none): where x's pixel digits would say the same for a neighbour, the
+// digits that tell the samples apart, so that every move sounds new.
+QString trace_x_number(double x, double before, double after, const PlotMapping& m);
+// The zoom as it is said: a power of two below 1 as "2 の -10 乗".
+QString zoom_words(double zoom);
 
 // What the screen reader hears for a sample: "x = 0.5, y = 0.125, 傾き 0.75"
 // on the main curve, "導関数 x = 0.5, y' = 0.75" on the derivative, numbers as
@@ -69,8 +77,10 @@ QString slope_number(double dy, const PlotMapping& m);
 // its numbers and says the side it is off ("y = 1.92、画面より上"); a value that
 // is not a number or infinite is said in words. rounded_dots: the dots stand
 // on whole pixels (nestplot's rule), else where the mapping truncates. At the
-// first or last sample the end is named.
+// first or last sample the end is named. before_x and after_x: the x of the
+// neighbouring samples, as trace_x_number takes them.
 QString trace_text(TraceCurve curve, double x, double y, double dy, const PlotMapping& m, bool first = false,
-                   bool last = false, bool rounded_dots = false);
+                   bool last = false, bool rounded_dots = false, double before_x = std::nan(""),
+                   double after_x = std::nan(""));
 
 }  // namespace tavolan

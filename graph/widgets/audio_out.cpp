@@ -22,7 +22,7 @@ class PcmSource : public QIODevice {
 public:
     PcmSource(std::unique_ptr<CurvePlay> play, std::vector<std::int16_t> pcm, QObject* parent)
         : QIODevice(parent), play_(std::move(play)), pcm_(std::move(pcm)) {
-        open(QIODevice::ReadOnly);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return remaining() * 2 + QIODevice::bytesAvailable(); }
@@ -62,7 +62,7 @@ public:
     explicit PluginOut(QStringList paths) : paths_(std::move(paths)) {}
     ~PluginOut() override { stop(); }
 
-    void play_curve(std::unique_ptr<CurvePlay> play) override { start(std::move(play), {}); }
+    bool play_curve(std::unique_ptr<CurvePlay> play) override { return start(std::move(play), {}); }
     void play_tone(std::vector<std::int16_t> pcm) override { start(nullptr, std::move(pcm)); }
     void stop() override {
         if (player_) player_->stop();
@@ -74,11 +74,14 @@ public:
     bool playing() const override { return player_ && player_->playing(); }
 
 private:
-    void start(std::unique_ptr<CurvePlay> play, std::vector<std::int16_t> pcm) {
+    bool start(std::unique_ptr<CurvePlay> play, std::vector<std::int16_t> pcm) {
         stop();
-        if ((!play && pcm.empty()) || !ready()) return;
+        if (!ready()) return false;
+        if (!play && pcm.empty()) return true;  // silence, as asked
         source_ = new PcmSource(std::move(play), std::move(pcm), this);
-        if (!player_->play(source_)) stop();
+        if (player_->play(source_)) return true;
+        stop();
+        return false;
     }
     bool ready() {
         if (!looked_) {

@@ -18,8 +18,9 @@ class SoundPlugin;
 class AudioOut {
 public:
     virtual ~AudioOut() = default;
-    // Each call replaces whatever sounds.
-    virtual void play_curve(std::unique_ptr<CurvePlay> play) = 0;
+    // Each call replaces whatever sounds. A play returns false where no
+    // sound can be made (no plugin, no device, no server).
+    virtual bool play_curve(std::unique_ptr<CurvePlay> play) = 0;
     virtual void play_tone(std::vector<std::int16_t> pcm) = 0;  // empty: silence
     virtual void stop() = 0;
     virtual bool playing() const = 0;

@@ -1,5 +1,6 @@
 #include "graph/widgets/drawn_picture.h"
 
+#include "graph/core/trace_cursor.h"
 #include "graph/widgets/graph_host.h"
 #include "toolkit/core/number_text.h"
 #include "toolkit/widgets/screen_reader.h"
@@ -29,7 +30,7 @@ void DrawnPicture::snapshot() {
         const QString formula = drawn_formula_.isEmpty() ? QStringLiteral("関数") : drawn_formula_;
         text = formula + QStringLiteral(" のグラフ、中心 (") + format_readout4(drawn_.centre_x()) +
                QStringLiteral(", ") + format_readout4(drawn_.centre_y()) + QStringLiteral(")、拡大率 ") +
-               format_qnumber(drawn_.zoom);
+               zoom_words(drawn_.zoom);
     }
     if (surface_.accessibleDescription() != text) surface_.setAccessibleDescription(text);
     // Every new picture is said once, wherever the focus is.

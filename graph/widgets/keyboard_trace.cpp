@@ -64,7 +64,7 @@ AudioOut& KeyboardTrace::out() {
 }
 
 bool KeyboardTrace::playing() const {
-    return out_ && out_->playing();
+    return curve_sounding_ && out_ && out_->playing();
 }
 
 bool KeyboardTrace::owns_marker() const {
@@ -102,9 +102,13 @@ void KeyboardTrace::announce(const QString& extra) {
     const int i = cursor_.index();
     // The picture's own description is settled first: this replaces it.
     const PlotMapping m = drawn_.mapping();
-    say(trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i], s.sample_dy[i], m, i == 1,
-                   i == s.sample_count, overlay_.whole_pixel_dots()) +
+    const double none = std::nan("");
+    const double before = i > 1 ? s.sample_x[i - 1] : none,
+                 after = i < s.sample_count ? s.sample_x[i + 1] : none;
+    say(trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i], s.sample_dy[i], m, i == 1, i == s.sample_count,
+                   overlay_.whole_pixel_dots(), before, after) +
         extra + follow_tangent());
+    curve_sounding_ = false;
     out().play_tone(tone_pcm(pitch_of(curve_values(s, cursor_.curve())[i], m)));
 }
 
@@ -225,6 +229,7 @@ void KeyboardTrace::go_to_stop(int k) {
     say(stop_text(pts, k, cursor_.curve(), m, points_.lo(), points_.hi(), overlay_.whole_pixel_dots()) +
         follow_tangent());
     out().play_tone(point_pcm(sounding_kind(p), pitch_of(p.y, m)));
+    curve_sounding_ = false;
     place_marker();
 }
 
@@ -284,8 +289,10 @@ void KeyboardTrace::summary() {
 }
 
 void KeyboardTrace::play_or_stop() {
+    // Only a play is stopped: a trace tone still sounding is replaced by it.
     if (playing()) {
         out_->stop();
+        curve_sounding_ = false;
         return;
     }
     const SampleStore& s = samples_;
@@ -294,7 +301,9 @@ void KeyboardTrace::play_or_stop() {
     auto play = std::make_unique<CurvePlay>(play_columns(std::span(s.sample_x.data() + 1, s.sample_count),
                                                          std::span(values.data() + 1, s.sample_count),
                                                          drawn_.mapping()));
-    out().play_curve(std::move(play));
+    // Silence alone would leave the user guessing: the window says why.
+    curve_sounding_ = out().play_curve(std::move(play));
+    if (!curve_sounding_) tavolan::announce(&surface_, QStringLiteral("音を出せません"));
 }
 
 }  // namespace tavolan

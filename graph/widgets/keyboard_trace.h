@@ -41,7 +41,8 @@ public:
     void place_marker();
 
     // Ctrl+P: the curve traced (the main one until Down) from left to right,
-    // or silence when it is playing.
+    // or silence when it is playing; where no sound can be made, the window
+    // says so.
     void play_or_stop();
     bool playing() const;
 
@@ -89,7 +90,8 @@ private:
     std::uint64_t stop_generation_ = 0;  // of the pass that stop belongs to
     QString last_text_;
     bool tangent_ = false;
-    bool marked_ = false;  // the marker shows this trace's point
+    bool marked_ = false;          // the marker shows this trace's point
+    bool curve_sounding_ = false;  // what the output plays is a play, not a tone
     std::unique_ptr<AudioOut> out_;
 };
 

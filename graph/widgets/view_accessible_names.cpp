@@ -18,4 +18,11 @@ void name_view_controls(QWidget* surface, QScrollBar* zoom_bar, QWidget* zoom_re
     centre_y->setAccessibleName(QStringLiteral("中心Y"));
 }
 
+void explain_view_captions(QWidget* zoom_caption, QWidget* x_caption, QWidget* y_caption) {
+    zoom_caption->setToolTip(QStringLiteral(
+        "拡大率: 左は描いた絵の拡大率、右のバーで次の実行の拡大率を選ぶ (Ctrl+Plus, Ctrl+Minus, Ctrl+0)"));
+    x_caption->setToolTip(QStringLiteral("中心 X: 絵の中心の x 座標 (絵をクリックするとそこが中心になる)"));
+    y_caption->setToolTip(QStringLiteral("中心 Y: 絵の中心の y 座標 (絵をクリックするとそこが中心になる)"));
+}
+
 }  // namespace tavolan

@@ -12,5 +12,8 @@ namespace tavolan {
 // access key.
 void name_view_controls(QWidget* surface, QScrollBar* zoom_bar, QWidget* zoom_readout, QWidget* centre_x,
                         QWidget* centre_y);
+// The English captions of the zoom and the centre ("ZOOM TIMES", "X", "Y")
+// say in Japanese, as their tooltips, what they show and the keys.
+void explain_view_captions(QWidget* zoom_caption, QWidget* x_caption, QWidget* y_caption);
 
 }  // namespace tavolan

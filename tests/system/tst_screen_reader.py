@@ -214,6 +214,10 @@ def stop(p):
         p.wait()
 
 
+def activated(name):
+    return lambda a: next((e for e in events[a:] if e[0] == "window:activate" and e[3] == name), None)
+
+
 def walk_focus(count):
     """Tabs count times; the (name, role) of each control focused."""
     seen = []
@@ -236,8 +240,9 @@ window = next((e for e in events if e[0] == "window:activate"), None)
 check(window is not None and window[4] == Atspi.Role.FRAME and window[3] == "quintplot 多項式のグラフ",
       "quintplot's window is a frame named for the program and the window: %s" % ((window[3:] if window else None),))
 
-at = key("alt+g", wait=notice(QUINT_PICTURE % "1"))
-check(len(notices(at, QUINT_PICTURE % "1")) == 1, "Go from the Go button: the new picture, once, as a notice")
+# Enter on the focused Go button presses it, as Space does.
+at = key("Return", wait=notice(QUINT_PICTURE % "1"))
+check(len(notices(at, QUINT_PICTURE % "1")) == 1, "Enter on the Go button: the new picture, once, as a notice")
 
 at = key("Tab", wait=focus_named(None, "描画面", Atspi.Role.CHART))
 surface = focused_since(at)
@@ -253,7 +258,7 @@ for keys, said in ((["Right"], "x = 0, y = 0, 傾き 0"),
                    (["Left"], "x = 0, y = 0, 傾き 0" + PASSED),
                    (["shift+Right"], "x = 0.2, y = 0.008, 傾き 0.12" + PASSED),
                    (["shift+Left"], "x = 0, y = 0, 傾き 0" + PASSED),
-                   (["Home"], "x = -0.9998, y = -0.9994, 傾き 2.9988, 左端"),
+                   (["Home"], "x = -0.9998, y = -0.999, 傾き 2.999, 左端"),
                    (["ctrl+Right"], "x 軸との交点 (3 重解)、y 軸との交点、変曲点 (傾き 0)、x = 0, y = 0, 傾き 0、1 点中 1 点目"),
                    (["End"], "x = 1, y = 1, 傾き 3, 右端"),
                    (["Down"], "導関数 x = 1, y' = 3、画面より上, 右端"),
@@ -268,6 +273,20 @@ for keys, said in ((["Right"], "x = 0, y = 0, 傾き 0"),
 
 at = key("ctrl+plus", wait=notice(QUINT_PICTURE % "2"))
 check(len(notices(at, QUINT_PICTURE % "2")) == 1, "Ctrl+Plus on the surface: the new picture, once, as a notice")
+
+# At zoom 1024 many samples share a pixel: each move still says something new,
+# and the zoom is said as a power of two below 1.
+at = key(*["ctrl+plus"] * 9, wait=notice(QUINT_PICTURE % "1024"))
+said = []
+for _ in range(4):  # from the last sample, where the trace stands
+    at = key("Left", settle=0.3, wait=lambda a: focused_since(a, Atspi.Role.LIST_ITEM))
+    e = focused_since(at, Atspi.Role.LIST_ITEM)
+    said.append(e[3] if e else None)
+check(None not in said and all(a != b for a, b in zip(said, said[1:])),
+      "Left at zoom 1024: every press heard, none the same as the one before: %s" % (said,))
+at = key(*["ctrl+minus"] * 20, wait=notice(QUINT_PICTURE % "2 の -10 乗"))
+check(notice(QUINT_PICTURE % "2 の -10 乗")(at) is not None, "zoom 2^-10 is said as a power of two")
+at = key("ctrl+0", "ctrl+plus", wait=notice(QUINT_PICTURE % "2"))
 
 # The focus order from the surface: Exit, the zoom bar, centre X and Y, the
 # coefficients x^3 .. x^0, the zoom readout, the formulas and Colour Tuner
@@ -308,6 +327,28 @@ if arrow:
 check(arrow is not None, "the y row's arrow is read as 増加, not as its glyph")
 check(heads == ("区間", "y"), "the arrow's cell under the headers 区間 and y: %s" % (heads,))
 key("Escape")
+
+# The colour tuner says what each apply did, through its own notice.
+TUNER = "quintplot 色調整"
+at = key("alt+c", wait=activated(TUNER))
+check(activated(TUNER)(at) is not None, "Alt+C: the tuner")
+at = key("alt+f", wait=notice("適用先を選んでください"))
+check(notice("適用先を選んでください")(at) is not None, "Alt+F with no target: asks for one")
+at = key("shift+Tab", "shift+Tab", "shift+Tab", wait=lambda a: focused_since(a, Atspi.Role.LIST))
+at = key("Return", settle=1.0)
+check(not [e for e in events[at:] if e[4] == Atspi.Role.NOTIFICATION], "Enter on the target list applies nothing")
+at = key("Down", wait=focus_named(None, "主関数グラフ色", Atspi.Role.LIST_ITEM))
+row = focus_named(at, "主関数グラフ色", Atspi.Role.LIST_ITEM)(at)
+check(row is not None and row[2].get_state_set().contains(Atspi.StateType.SELECTED),
+      "the first Down in the list selects the first target")
+key("Tab", wait=focus_named(None, "１６進色彩値", Atspi.Role.TEXT))
+subprocess.run(["xdotool", "key", "ctrl+a"], timeout=20)
+subprocess.run(["xdotool", "type", "--delay", "80", "010101"], timeout=20)
+at = key("Tab", wait=notice("見本の色を 010101 にしました"))
+check(notice("見本の色を 010101 にしました")(at) is not None, "a typed colour is confirmed")
+at = key("Tab", wait=focus_named(None, "確定", Atspi.Role.PUSH_BUTTON))
+at = key("KP_Enter", wait=notice("主関数グラフ色を 010101 にしました"))
+check(notice("主関数グラフ色を 010101 にしました")(at) is not None, "keypad Enter on 確定: the apply is said")
 stop(p)
 
 # --- nestplot ------------------------------------------------------------------------------------
@@ -316,10 +357,6 @@ p = run(NESTPLOT)
 if not wait_for(30, lambda: focus_named(0, "実行", Atspi.Role.PUSH_BUTTON)(0)):
     stop(p)
     unavailable("nestplot's window was never focused on the bus")
-def activated(name):
-    return lambda a: next((e for e in events[a:] if e[0] == "window:activate" and e[3] == name), None)
-
-
 at = key("alt+q", wait=activated("nestplot 数式操作盤"))
 panel = activated("nestplot 数式操作盤")(at)
 check(panel is not None and panel[4] == Atspi.Role.FRAME and panel[3] == "nestplot 数式操作盤",
@@ -330,6 +367,11 @@ check(row is not None and row[2].get_state_set().contains(Atspi.StateType.SELECT
       row[2].get_parent().get_name() == "関数 2", "Tab to slot 2: its selected kind takes the focus")
 at = key("Down", wait=focus_named(None, "x+n", Atspi.Role.LIST_ITEM))
 check(focus_named(at, "x+n", Atspi.Role.LIST_ITEM)(at) is not None, "Down in the list: the next kind")
+# n*x with n = 1e305: a value beyond 1.8e304 is heard as the number it is.
+at = key("Down", "Down", wait=focus_named(None, "n*x", Atspi.Role.LIST_ITEM))
+at = key("Tab", wait=focus_named(None, "定数 2", Atspi.Role.TEXT))
+subprocess.run(["xdotool", "key", "ctrl+a"], timeout=20)
+subprocess.run(["xdotool", "type", "--delay", "80", "1e305"], timeout=20)
 at = key("alt+g", settle=2.5, wait=activated("nestplot 合成関数のグラフ"))
 check(activated("nestplot 合成関数のグラフ")(at) is not None, "the panel's Go gives the keys to the main window")
 said = [e for e in events[at:] if e[0] == "object:state-changed:showing" and e[1] == 1 and
@@ -337,6 +379,11 @@ said = [e for e in events[at:] if e[0] == "object:state-changed:showing" and e[1
 focus = focused_since(at)
 in_focus = focus is not None and focus[2].get_description().endswith("のグラフ、中心 (0, 0)、拡大率 1")
 check(len(said) + in_focus == 1, "the panel's Go: the new picture, once: %s" % ([e[3] for e in said],))
+at = key("Tab", wait=focus_named(None, "描画面", Atspi.Role.CHART))
+HUGE = "x = 1、画面より右, y = 1E+305、画面より上, 傾き 0, 右端"
+at = key("End", wait=focus_named(None, HUGE, Atspi.Role.LIST_ITEM))
+check(focus_named(at, HUGE, Atspi.Role.LIST_ITEM)(at) is not None,
+      "End on 1e305: the finite value, not Infinity: %s" % ((focused_since(at) or [None] * 4)[3],))
 stop(p)
 
 cleanup()

@@ -8,8 +8,13 @@
 #include "toolkit/widgets/translations.h"
 #include "tuner/widgets/colortune_form.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace tavolan;
@@ -33,6 +38,9 @@ private slots:
     void newPictureIsAnnounced();
     void altTypesNothing();
     void panelGoGivesKeysToMainWindow();
+    void englishCaptionsExplainedInJapanese();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
 };
 
 void AccessibilityTest::initTestCase() {
@@ -191,6 +199,115 @@ void AccessibilityTest::panelGoGivesKeysToMainWindow() {
     panel->go_btn[1]->click();
     QVERIFY(!panel->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), nest.app->form1.peek());
+}
+
+// Every caption in Latin letters keeps its text and gets a Japanese tooltip
+// that, where the caption has an access key, names it.
+void AccessibilityTest::englishCaptionsExplainedInJapanese() {
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    q.app->show_tuner();
+    testing::ProgramFixture<nest::NestplotApp> nest(testing::Shown::AsStarted);
+    QVERIFY2(nest.ok(), nest.error());
+    nest.app->show_tuner();
+    const QList<QWidget*> windows{q.form,
+                                  q.app->tuner.peek(),
+                                  nest.app->form1.peek(),
+                                  nest.app->con.peek(),
+                                  nest.app->equ.peek(),
+                                  nest.app->tuner.peek()};
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    const QRegularExpression japanese(QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"));
+    const QRegularExpression access_key(QStringLiteral("&([A-Za-z])"));
+    int explained = 0;
+    for (QWidget* w : windows) {
+        QVERIFY(w);
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            QString caption;
+            if (auto* b = qobject_cast<QAbstractButton*>(c)) caption = b->text();
+            if (auto* l = qobject_cast<QLabel*>(c)) caption = l->text();
+            if (!caption.contains(latin) || caption.contains(japanese)) continue;
+            const QString where = w->accessibleName() + QLatin1Char(' ') + caption;
+            QVERIFY2(c->toolTip().contains(japanese),
+                     qPrintable(where + QStringLiteral(": ") + c->toolTip()));
+            if (const auto key = access_key.match(caption); key.hasMatch())
+                QVERIFY2(c->toolTip().contains(QStringLiteral("(Alt+") + key.captured(1).toUpper()),
+                         qPrintable(where + QStringLiteral(": ") + c->toolTip()));
+            ++explained;
+        }
+    }
+    QVERIFY2(explained >= 20, qPrintable(QString::number(explained)));
+    QCOMPARE(q.form->go_btn->text(), QStringLiteral("Go (&G)"));
+    // As the pointer rests on it.
+    QVERIFY(testing::activate(q.form));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), q.form->go_btn->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(q.form->go_btn, &help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("実行: グラフを描く (Alt+G)"));
+    QToolTip::hideText();
+}
+
+void AccessibilityTest::enterPressesFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0;
+    QTest::newRow("the keypad's Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+// Enter presses the focused button in every window, as Space does; on a list,
+// a check box or a bar it does what it did, so no button is a default.
+void AccessibilityTest::enterPressesFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto press = [&](QWidget* w) {
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+    const QString cubic = QStringLiteral(" y   = 1(x^ 3)+ 0");
+    {
+        Quint q;
+        QVERIFY2(q.ok(), q.error());
+        press(q.graph().zoom_vsb);
+        QCOMPARE(q.form->Displayequation_txt->text(), QStringLiteral("Equation"));
+        press(q.form->go_btn);
+        QCOMPARE(q.form->Displayequation_txt->text(), cubic);
+        press(q.form->color_btn);
+        QVERIFY(q.app->tuner.is_loaded());
+        colortune_form* tuner = q.app->tuner.peek();
+        QVERIFY(testing::activate(tuner));
+        press(tuner->List1);
+        press(tuner->Text3);
+        QCOMPARE(last_announcement(tuner), QString());
+        press(tuner->go_btn);
+        QCOMPARE(last_announcement(tuner), QStringLiteral("適用先を選んでください"));
+        press(tuner->cancel_btn);
+        QVERIFY(!q.app->tuner.is_loaded());
+        QVERIFY(testing::activate(q.form));
+        press(q.form->exit_btn);
+        QVERIFY(!q.app->form1.is_loaded());
+    }
+    testing::ProgramFixture<nest::NestplotApp> nest(testing::Shown::Exposed);
+    QVERIFY2(nest.ok(), nest.error());
+    nest::Form1* form = nest.app->form1.peek();
+    press(form->linechk);
+    QVERIFY(!form->linechk->isChecked());
+    press(form->color_btn);
+    colortune_form* tuner = nest.app->tuner.peek();
+    QVERIFY(tuner);
+    QVERIFY(testing::activate(tuner));
+    const QString settings = nest.dir.filePath(QStringLiteral("nestcnfg.txt"));
+    QFile::remove(settings);
+    tuner->List1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tuner->List1, Qt::Key_Down);
+    press(tuner->List1);
+    QVERIFY(!QFile::exists(settings));
+    press(tuner->go_btn);
+    QVERIFY(QFile::exists(settings));
+    nest::con_frm* panel = nest.app->con.peek();
+    press(panel->go_btn[1]);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(testing::activate(form));
+    press(form->callequfixbtn);
+    QVERIFY(panel->isVisible());
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -30,6 +30,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace tavolan;
@@ -349,13 +350,22 @@ void PlotToolsTest::coordinateText_data() {
     QTest::addColumn<double>("v");
     QTest::addColumn<double>("step");
     QTest::addColumn<QString>("text");
-    QTest::newRow("zoom 1 keeps four decimals") << 0.5025 << 0.005 << "0.5025";
-    QTest::newRow("zoom 1/8") << -0.12375 << 0.04 << "-0.1237";
+    // 10^-d no wider than a pixel, at every zoom: the exact value rounded.
+    QTest::newRow("zoom 1: three decimals") << 0.5025 << 0.005 << "0.502";
+    QTest::newRow("zoom 1/8") << -0.12375 << 0.04 << "-0.12";
+    QTest::newRow("zoom 2^-10: a pixel 5 wide, no decimals") << -1023.7952 << 5.12 << "-1024";
+    QTest::newRow("zoom 2^-10 at 1e9") << -1073097707.746 << 5.12 << "-1073097708";
     QTest::newRow("zoom 1024") << 4.8828125e-5 << 1 / 204800.0 << "4.9E-05";
     QTest::newRow("zoom 1024 off centre") << 0.50244140625 << 1 / 204800.0 << "0.502441";
     QTest::newRow("zoom 1024 at zero") << 0.0 << 1 / 204800.0 << "0";
     QTest::newRow("far out: 15 digits at most") << 123456789.123456789 << 1e-9 << "123456789.123457";
-    QTest::newRow("huge") << 1e300 << 1e-6 << format_readout4(1e300);
+    QTest::newRow("huge") << 1e300 << 1e-6 << "1E+300";
+    // Beyond 1.8e304 a value times 10^4 overflows; none of these is infinite.
+    QTest::newRow("1e305") << 1e305 << 5.12 << "1E+305";
+    QTest::newRow("largest double") << std::numeric_limits<double>::max() << 1e-6 << "1.79769313486232E+308";
+    QTest::newRow("lowest double") << std::numeric_limits<double>::lowest() << 0.005
+                                   << "-1.79769313486232E+308";
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << 1 / 204800.0 << "0";
 }
 
 void PlotToolsTest::coordinateText() {

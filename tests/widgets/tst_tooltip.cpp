@@ -161,7 +161,7 @@ void TooltipTest::tooltipDescribesDrawnPicture() {
 
     q.go();  // same centre, readouts unchanged, zoom 4 now drawn
     settle();
-    QCOMPARE(q.coordinates({300, 250}), QStringLiteral("x = 0.125, y = -0.0625"));
+    QCOMPARE(q.coordinates({300, 250}), QStringLiteral("x = 0.125, y = -0.062"));
 
     // A pan draws at once: the clicked point is the new centre.
     QTest::mouseClick(q.graph().Picture1, Qt::LeftButton, {}, QPoint(300, 100));
@@ -170,7 +170,7 @@ void TooltipTest::tooltipDescribesDrawnPicture() {
     q.graph().zoom_vsb->setValue(-3);
     settle();
     QCOMPARE(q.coordinates({200, 200}), QStringLiteral("x = 0.125, y = 0.125"));
-    QCOMPARE(q.coordinates({0, 399}), QStringLiteral("x = -0.125, y = -0.1237"));
+    QCOMPARE(q.coordinates({0, 399}), QStringLiteral("x = -0.125, y = -0.124"));
 
     // A layout rescale redraws on the stretched surface, at the zoom the bar holds now.
     q.form->resize(q.form->width() * 2, q.form->height());
@@ -275,11 +275,11 @@ void TooltipTest::descriptionFollowsPlots() {
     QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(300, 100));  // samples the last checked coefficients
     QCoreApplication::processEvents();
     QCOMPARE(a->text(QAccessible::Description),
-             QStringLiteral("y = 1(x^ 3)+ 0 のグラフ、中心 (1, 1)、拡大率 0.5"));
+             QStringLiteral("y = 1(x^ 3)+ 0 のグラフ、中心 (1, 1)、拡大率 2 の -1 乗"));
     q.go();
     QCoreApplication::processEvents();
     QCOMPARE(a->text(QAccessible::Description),
-             QStringLiteral("y = -2(x^ 1)+ 0.5(x^ 0) のグラフ、中心 (0, 0)、拡大率 0.5"));
+             QStringLiteral("y = -2(x^ 1)+ 0.5(x^ 0) のグラフ、中心 (0, 0)、拡大率 2 の -1 乗"));
 }
 
 QTEST_MAIN(TooltipTest)

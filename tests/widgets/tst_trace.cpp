@@ -22,6 +22,7 @@
 #include <QLibraryInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <atomic>
@@ -76,9 +77,10 @@ struct RecordingOut : AudioOut {
     std::vector<Played>* log;
     bool sounding = false;
     explicit RecordingOut(std::vector<Played>* l) : log(l) {}
-    void play_curve(std::unique_ptr<CurvePlay> play) override {
+    bool play_curve(std::unique_ptr<CurvePlay> play) override {
         log->push_back({true, play->length(), play->columns(), {}});
         sounding = true;
+        return true;
     }
     void play_tone(std::vector<std::int16_t> pcm) override {
         log->push_back({false, std::int64_t(pcm.size()), {}, std::move(pcm)});
@@ -157,8 +159,10 @@ struct Plot {
     // The announcement of sample i on a curve, as the trace must say it.
     QString expected(int i, TraceCurve c = TraceCurve::main) const {
         const SampleStore& s = graph->samples;
+        const double none = std::nan("");
         return trace_text(c, s.sample_x[i], s.sample_y[i], s.sample_dy[i], graph->drawn().mapping(), i == 1,
-                          i == count(), graph->overlay().whole_pixel_dots());
+                          i == count(), graph->overlay().whole_pixel_dots(), i > 1 ? s.sample_x[i - 1] : none,
+                          i < count() ? s.sample_x[i + 1] : none);
     }
     // The same after a step from sample from: y = x^3 crosses the x axis at
     // 0, and a step over it says so.
@@ -186,6 +190,8 @@ private slots:
     void cursorWalks();
     void announcement_data();
     void announcement();
+    void xTellsSamplesApart_data();
+    void xTellsSamplesApart();
 
     void programs_data();
     void tabReachesSurface();
@@ -201,8 +207,11 @@ private slots:
     void movesSoundTheirSample();
     void movesSoundTheirSample_data() { programs_data(); }
     void newPictureKeepsTheColumn();
+    void everyMoveSoundsNew_data();
+    void everyMoveSoundsNew();
+    void hugeValuesAreNumbers();
     void mouseStillPansAndTooltipListsKeys();
-    void withoutSoundDeviceNothingIsSaid();
+    void withoutSoundDeviceNothingPlays();
     void soundPluginThatIsNoneIsPassedOver_data();
     void soundPluginThatIsNoneIsPassedOver();
 };
@@ -304,7 +313,19 @@ void TraceTest::announcement_data() {
         << main << x1 << x1 * x1 * x1 << 3 * x1 * x1 << 0 << 1 << false << "x = 1, y = 1, 傾き 3, 右端";
     QTest::newRow("the first sample, zoom 1: its dot lights the bottom row")
         << main << -0.9998 << -0.99940011998 << 2.99880012 << 0 << -1 << false
-        << "x = -0.9998, y = -0.9994, 傾き 2.9988, 左端";
+        << "x = -1, y = -0.999, 傾き 2.999, 左端";
+    QTest::newRow("zoom 2^-10: a pixel is 5 wide, no decimals")
+        << main << -1023.7952 << -1073097707.746 << 3144470.0 << -10 << -1 << false
+        << "x = -1024, y = -1073097708、画面より下, 傾き 3144470, 左端";
+    // The largest doubles are finite numbers, their slopes too (n*x, n = 1e305).
+    QTest::newRow("1e305") << main << 1.0 << 1e305 << 1e305 << -10 << 0 << false
+                           << "x = 1, y = 1E+305、画面より上, 傾き 1E+305";
+    QTest::newRow("the largest doubles")
+        << main << 0.5 << std::numeric_limits<double>::max() << std::numeric_limits<double>::lowest() << 0
+        << 0 << false << "x = 0.5, y = 1.79769313486232E+308、画面より上, 傾き -1.79769E+308";
+    QTest::newRow("the lowest double on the derivative")
+        << deriv << 0.5 << 0.0 << std::numeric_limits<double>::lowest() << 0 << 0 << false
+        << "導関数 x = 0.5, y' = -1.79769313486232E+308、画面より下";
     QTest::newRow("the last sample, zoom 1024: six decimals")
         << main << 0.000974655151367 << 9.2588e-10 << 2.849816e-06 << 10 << 1 << false
         << "x = 0.000975, y = 0, 傾き 3E-06, 右端";
@@ -314,7 +335,7 @@ void TraceTest::announcement_data() {
     QTest::newRow("the slope keeps six significant digits")
         << main << 0.9 << 0.729 << 123.456789 << 0 << 0 << false << "x = 0.9, y = 0.729, 傾き 123.457";
     QTest::newRow("grid noise rounds away")
-        << main << 0.1 + 0.2 << -1.0 / 3 << 1e-5 << 0 << 0 << false << "x = 0.3, y = -0.3333, 傾き 0";
+        << main << 0.1 + 0.2 << -1.0 / 3 << 1e-5 << 0 << 0 << false << "x = 0.3, y = -0.333, 傾き 0";
     QTest::newRow("above the picture, with its value")
         << main << 0.9 << 3.0 << 2.0 << 0 << 0 << false << "x = 0.9, y = 3、画面より上, 傾き 2";
     QTest::newRow("below the picture, with its value")
@@ -330,9 +351,9 @@ void TraceTest::announcement_data() {
         << main << 0.5 << 1.005 << 0.0 << 0 << 0 << false << "x = 0.5, y = 1.005, 傾き 0";
     // Row -1.4 truncates to -2, rounds to -1.
     QTest::newRow("truncated dot off the edge")
-        << main << 0.5 << 1.0095 << 0.0 << 0 << 0 << false << "x = 0.5, y = 1.0095、画面より上, 傾き 0";
+        << main << 0.5 << 1.0095 << 0.0 << 0 << 0 << false << "x = 0.5, y = 1.01、画面より上, 傾き 0";
     QTest::newRow("rounded dot on the edge")
-        << main << 0.5 << 1.0095 << 0.0 << 0 << 0 << true << "x = 0.5, y = 1.0095, 傾き 0";
+        << main << 0.5 << 1.0095 << 0.0 << 0 << 0 << true << "x = 0.5, y = 1.01, 傾き 0";
     QTest::newRow("derivative below")
         << deriv << 1.0 << 0.0 << -7.0 << 0 << 1 << false << "導関数 x = 1, y' = -7、画面より下, 右端";
     QTest::newRow("not a number") << main << -0.5 << kNaN << kNaN << 0 << 0 << false
@@ -359,6 +380,34 @@ void TraceTest::announcement() {
     QFETCH(bool, rounded);
     QFETCH(QString, text);
     QCOMPARE(trace_text(curve, x, y, dy, centred_mapping(zoomBar), end<0, end> 0, rounded), text);
+}
+
+void TraceTest::xTellsSamplesApart_data() {
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("before");
+    QTest::addColumn<double>("after");
+    QTest::addColumn<int>("zoomBar");
+    QTest::addColumn<QString>("text");
+    const double none = std::nan("");
+    QTest::newRow("pixel digits tell them apart") << 0.5 << 0.49 << 0.51 << 0 << "0.5";
+    QTest::newRow("zoom 1024: 2E-07 apart") << 2e-7 << 0.0 << 4e-7 << 10 << "2E-07";
+    QTest::newRow("zoom 1: 0.0002 apart, as the middle sample's neighbour")
+        << 0.0002 << 0.0 << 0.0004 << 0 << "0.0002";
+    QTest::newRow("zoom 2^-10: samples 20 apart need no decimals")
+        << -1023.7952 << none << -1003.3152 << -10 << "-1024";
+    QTest::newRow("zoom 2^-10: samples 0.2 apart") << -1023.7952 << none << -1023.5904 << -10 << "-1023.8";
+    QTest::newRow("only the neighbour that sounds alike counts") << 0.0012 << 0.001 << 0.5 << 0 << "0.0012";
+    QTest::newRow("no neighbours") << 0.0012 << none << none << 0 << "0.001";
+    QTest::newRow("the same x as a neighbour") << 0.5 << 0.5 << none << 0 << "0.5";
+}
+
+void TraceTest::xTellsSamplesApart() {
+    QFETCH(double, x);
+    QFETCH(double, before);
+    QFETCH(double, after);
+    QFETCH(int, zoomBar);
+    QFETCH(QString, text);
+    QCOMPARE(trace_x_number(x, before, after, centred_mapping(zoomBar)), text);
 }
 
 void TraceTest::programs_data() {
@@ -603,8 +652,75 @@ void TraceTest::newPictureKeepsTheColumn() {
     QVERIFY2(p.description().contains(QStringLiteral("のグラフ")), qPrintable(p.description()));
     p.key(Qt::Key_Right);
     QCOMPARE(p.description(), p.expected(i + 1));
-    QVERIFY(p.description().startsWith(
-        QStringLiteral("x = ") + x_number(p.graph->samples.sample_x[i + 1], p.graph->drawn().mapping())));
+    const auto& x = p.graph->samples.sample_x;
+    QVERIFY(p.description().startsWith(QStringLiteral("x = ") +
+                                       trace_x_number(x[i + 1], x[i], x[i + 2], p.graph->drawn().mapping())));
+}
+
+void TraceTest::everyMoveSoundsNew_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("zoomSteps");  // Ctrl+Plus, or Ctrl+Minus when negative
+    for (const QString& p : programs())
+        for (const int steps : {10, 0, -10})
+            QTest::newRow(qPrintable(p + QStringLiteral(" at 2^") + QString::number(steps))) << p << steps;
+}
+
+// However densely the samples lie under a pixel, no move repeats what was just said.
+void TraceTest::everyMoveSoundsNew() {
+    QFETCH(QString, program);
+    QFETCH(int, zoomSteps);
+    Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
+    QVERIFY(p.focus_surface());
+    for (int k = 0; k < std::abs(zoomSteps); ++k)
+        p.key(zoomSteps > 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(p.graph->drawn().mapping().zoom, std::ldexp(1.0, zoomSteps));
+    const QString zoom =
+        zoomSteps < 0 ? QStringLiteral("2 の %1 乗").arg(zoomSteps) : QString::number(1 << zoomSteps);
+    QVERIFY2(p.graph->drawn().description().endsWith(QStringLiteral("拡大率 ") + zoom),
+             qPrintable(p.graph->drawn().description()));
+    QString before;
+    for (const Qt::Key k :
+         {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+          Qt::Key_Left, Qt::Key_Left, Qt::Key_End, Qt::Key_Left, Qt::Key_Left, Qt::Key_Right}) {
+        p.key(k);
+        const QString said = focused_item_text(p.surface());
+        QVERIFY2(said != before, qPrintable(said));
+        before = said;
+    }
+    // At 2^-10 a pixel is 5 units wide: no x or y carries a digit beyond it.
+    if (zoomSteps < 0 && program == QLatin1String("nestplot")) {
+        p.key(Qt::Key_Home);
+        QVERIFY2(!focused_item_text(p.surface()).contains(QLatin1Char('.')),
+                 qPrintable(focused_item_text(p.surface())));
+    }
+}
+
+// n*x with n = 1e305: values beyond 1.8e304 are said and shown as the finite
+// numbers they are, in the trace and the Shift tooltip, slope included.
+void TraceTest::hugeValuesAreNumbers() {
+    Plot p(QStringLiteral("nestplot"));
+    QVERIFY2(p.ok(), p.why().constData());
+    nest::con_frm& panel = p.nest->con.get();
+    panel.f8lst[1]->write_index(nest::kScale);
+    panel.n8txt[1]->write(QStringLiteral("1e305"));
+    QTest::mouseClick(p.go_btn, Qt::LeftButton);
+    QVERIFY2(p.warnings.isEmpty(), qPrintable(p.warnings.join(QLatin1Char(' '))));
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_End);
+    const QString said = focused_item_text(p.surface());
+    QCOMPARE(said, QStringLiteral("x = 1、画面より右, y = 1E+305、画面より上, 傾き 1E+305, 右端"));
+    p.key(Qt::Key_Down);
+    QCOMPARE(focused_item_text(p.surface()),
+             QStringLiteral("導関数 x = 1、画面より右, y' = 9.99999999999908E+304、画面より上, 右端"));
+    const QPoint at(399, 200);
+    QMouseEvent move(QEvent::MouseMove, at, p.surface()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::ShiftModifier);
+    QApplication::sendEvent(p.surface(), &move);
+    const QString tip = QToolTip::text();
+    QVERIFY2(tip.startsWith(QStringLiteral("x = 0.994, y = 9.94000000000002E+304, dy/dx = 1E+305\n")),
+             qPrintable(tip));
+    QToolTip::hideText();
 }
 
 // The keys are new; the mouse pans as before, and the tooltip points to F1.
@@ -630,13 +746,14 @@ QByteArray mapped_files() {
 }  // namespace
 
 // The real sound output, through the plugin of this build, without a sound
-// device, whatever this machine has: the keys still work, nothing is played
-// and no warning is shown. Qt Multimedia is loaded with the first sound, not
-// with the program or its output. Its audio devices come from the PulseAudio
+// device, whatever this machine has: the keys still work, nothing is played,
+// no warning box is shown and Ctrl+P says that no sound can be made. Qt
+// Multimedia is loaded with the first sound, not with the program or its
+// output. Its audio devices come from the PulseAudio
 // server (also PipeWire's), which the client library looks for once, where
 // PULSE_SERVER says; a server that does not exist offers no device, and with
 // a server named, none is started.
-void TraceTest::withoutSoundDeviceNothingIsSaid() {
+void TraceTest::withoutSoundDeviceNothingPlays() {
     QVERIFY(!mapped_files().contains("libQt6Multimedia"));
     const QByteArray server = qgetenv("PULSE_SERVER");
     const bool had_server = qEnvironmentVariableIsSet("PULSE_SERVER");
@@ -663,6 +780,7 @@ void TraceTest::withoutSoundDeviceNothingIsSaid() {
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QVERIFY(mapped_files().contains("libtavolan_sound"));
     QVERIFY(!form.graph->trace().playing());  // with a device the play would be sounding now
+    QCOMPARE(last_announcement(&form), QStringLiteral("音を出せません"));
     QTest::qWait(50);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(s, Qt::Key_Right);

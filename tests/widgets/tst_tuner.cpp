@@ -2,6 +2,7 @@
 // checks, the key steps of the bars, apply and close, driven by real key,
 // mouse and focus events on a shown dialog.
 #include "toolkit/widgets/fonts.h"
+#include "toolkit/widgets/screen_reader.h"
 #include "toolkit/widgets/window_handle.h"
 #include "tuner/core/hex_colour.h"
 #include "tuner/widgets/colortune_form.h"
@@ -144,6 +145,7 @@ private slots:
     void applyChecksFontFirst();
     void altFTakesTypedColour_data();
     void altFTakesTypedColour();
+    void firstDownSelectsFirstTarget();
     void closeKeys_data();
     void closeKeys();
     void realMessageBox();
@@ -478,20 +480,27 @@ void TunerTest::fontBarKeys() {
 void TunerTest::applyTargets_data() {
     QTest::addColumn<int>("target");  // -2: the list's cursor on row 0, nothing selected
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("none") << -1 << QStringList{"after"};
-    QTest::newRow("cursor only") << -2 << QStringList{"after"};
-    QTest::newRow("main") << 0 << QStringList{"main FF8000", "after"};
-    QTest::newRow("derivative") << 1 << QStringList{"deriv FF8000", "after"};
-    QTest::newRow("background") << 2 << QStringList{"back FF8000", "after"};
-    QTest::newRow("font") << 3 << QStringList{"font " + kGothic + " 24", "after"};
+    QTest::addColumn<QString>("said");  // through the dialog's notice
+    const QString none = QStringLiteral("適用先を選んでください");
+    QTest::newRow("none") << -1 << QStringList{"after"} << none;
+    QTest::newRow("cursor only") << -2 << QStringList{"after"} << none;
+    QTest::newRow("main") << 0 << QStringList{"main FF8000", "after"} << "主関数グラフ色を FF8000 にしました";
+    QTest::newRow("derivative") << 1 << QStringList{"deriv FF8000", "after"}
+                                << "導関数グラフ色を FF8000 にしました";
+    QTest::newRow("background") << 2 << QStringList{"back FF8000", "after"}
+                                << "グラフ背景色を FF8000 にしました";
+    QTest::newRow("font") << 3 << QStringList{"font " + kGothic + " 24", "after"}
+                          << "数式窓の文字の大きさを 24 ポイントにしました";
 }
 
 void TunerTest::applyTargets() {
     QFETCH(int, target);
     QFETCH(QStringList, log);
+    QFETCH(QString, said);
     Fixture f;
     QVERIFY(f.active);
     f.set_bars(255, 128, 0);
+    QCOMPARE(last_announcement(f.dlg), QString());  // the bars say their own values
     if (target == -2) {
         f.dlg->List1->selectionModel()->setCurrentIndex(f.dlg->List1->model()->index(0, 0),
                                                         QItemSelectionModel::NoUpdate);
@@ -500,6 +509,7 @@ void TunerTest::applyTargets() {
     }
     QTest::mouseClick(f.dlg->go_btn, Qt::LeftButton);
     QCOMPARE(f.prog->log, log);
+    QCOMPARE(last_announcement(f.dlg), said);
     // The dialog stays open, and a second apply does the same again.
     QVERIFY(f.prog->tuner.is_loaded());
     QTest::mouseClick(f.dlg->go_btn, Qt::LeftButton);
@@ -520,23 +530,64 @@ void TunerTest::applyChecksFontFirst() {
 void TunerTest::altFTakesTypedColour_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("taken") << "123456" << QStringList{"main 123456", "after"};
-    QTest::newRow("refused") << "00FF00" << QStringList{"warn " + kColourWarning, "main FFFFFF", "after"};
+    QTest::addColumn<QString>("confirmed");  // when the typed text is left
+    QTest::newRow("taken") << "123456" << QStringList{"main 123456", "after"}
+                           << "見本の色を 123456 にしました";
+    QTest::newRow("refused") << "00FF00" << QStringList{"warn " + kColourWarning, "main FFFFFF", "after"}
+                             << QString();
+    QTest::newRow("empty is white") << "" << QStringList{"main FFFFFF", "after"}
+                                    << "見本の色を FFFFFF にしました";
 }
 
 void TunerTest::altFTakesTypedColour() {
     QFETCH(QString, typed);
     QFETCH(QStringList, log);
+    QFETCH(QString, confirmed);
+    {
+        // Typed and left: the preview's new colour is said, or the warning shown.
+        Fixture f;
+        QVERIFY(f.active);
+        f.dlg->Text3->setFocus(Qt::TabFocusReason);
+        f.dlg->Text3->selectAll();
+        QTest::keyClicks(f.dlg->Text3, typed);
+        if (typed.isEmpty()) QTest::keyClick(f.dlg->Text3, Qt::Key_Delete);
+        QTest::keyClick(f.dlg->Text3, Qt::Key_Tab);
+        QCOMPARE(last_announcement(f.dlg), confirmed);
+        // Left again untouched: nothing new is said.
+        f.dlg->Text3->setFocus(Qt::TabFocusReason);
+        announce(f.dlg, QString());
+        QTest::keyClick(f.dlg->Text3, Qt::Key_Tab);
+        QCOMPARE(last_announcement(f.dlg), QString());
+    }
     Fixture f;
     QVERIFY(f.active);
     f.dlg->List1->write_index(0);
     f.dlg->Text3->setFocus(Qt::TabFocusReason);
     f.dlg->Text3->selectAll();
     QTest::keyClicks(f.dlg->Text3, typed);
+    if (typed.isEmpty()) QTest::keyClick(f.dlg->Text3, Qt::Key_Delete);
     QTest::keyClick(f.dlg->Text3, Qt::Key_F, Qt::AltModifier);
     QCOMPARE(f.prog->log, log);
     QVERIFY(f.dlg->go_btn->hasFocus());
-    QCOMPARE(f.dlg->Text3->text(), typed);
+    QCOMPARE(f.dlg->Text3->text(), typed.isEmpty() ? QStringLiteral("FFFFFF") : typed);
+}
+
+// The list starts with nothing selected and its cursor on the first row: the
+// first Down selects that row, the next moves on.
+void TunerTest::firstDownSelectsFirstTarget() {
+    Fixture f;
+    QVERIFY(f.active);
+    f.dlg->List1->setFocus(Qt::TabFocusReason);
+    QCOMPARE(f.dlg->selected_target(), -1);
+    QTest::keyClick(f.dlg->List1, Qt::Key_Down);
+    QCOMPARE(f.dlg->selected_target(), 0);
+    QTest::keyClick(f.dlg->List1, Qt::Key_Down);
+    QCOMPARE(f.dlg->selected_target(), 1);
+    QTest::keyClick(f.dlg->List1, Qt::Key_Up);
+    QTest::keyClick(f.dlg->List1, Qt::Key_Up);
+    QCOMPARE(f.dlg->selected_target(), 0);
+    QTest::keyClick(f.dlg->go_btn, Qt::Key_Return);
+    QCOMPARE(f.prog->log, (QStringList{"main FFFFFF", "after"}));
 }
 
 void TunerTest::closeKeys_data() {

@@ -15,6 +15,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Enter presses a focused button as Space does, and only the focused one:
+    // no button is a window's default.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace tavolan

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -181,6 +182,21 @@ void ListBox::focusInEvent(QFocusEvent* event) {
     // focus, which Qt tells after this; the selected row is heard when it
     // takes the accessible focus next.
     QMetaObject::invokeMethod(this, &ListBox::focus_current_row, Qt::QueuedConnection);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    // With nothing selected the focus leaves the cursor on the first row,
+    // unselected: the first Down selects that row instead of passing it by.
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        current.isValid() && !selectionModel()->hasSelection()) {
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        event->accept();
+        emit list_clicked();
+        focus_current_row();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void ListBox::focus_current_row() {

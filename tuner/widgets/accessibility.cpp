@@ -31,6 +31,14 @@ void install_accessibility(colortune_form& form) {
     form.fontsize_hbar->setAccessibleName(QStringLiteral("文字の大きさの調整"));
     // The captions are no buddies: a screen reader would name the bars and
     // the box by them ("青") instead of their own names. They hold no access key.
+    // The English captions say in Japanese what they are, the buttons their keys.
+    form.Label2->setToolTip(QStringLiteral("色調整: 色を混ぜて、選んだ適用先に当てる"));
+    form.labelb->setToolTip(QStringLiteral("青の強さ (右のバー、1 から 255)"));
+    form.labelG->setToolTip(QStringLiteral("緑の強さ (右のバー、0 から 255)"));
+    form.labelr->setToolTip(QStringLiteral("赤の強さ (右のバー、0 から 255)"));
+    form.Label3->setToolTip(QStringLiteral("数式の文字の大きさ: 9 から 48 ポイント"));
+    form.go_btn->setToolTip(QStringLiteral("確定: 選んだ適用先に色か文字の大きさを当てる (Alt+F)"));
+    form.cancel_btn->setToolTip(QStringLiteral("終了: 色調整を閉じる (Alt+X, Esc)"));
 }
 
 }  // namespace tavolan

@@ -4,6 +4,7 @@
 #include "toolkit/widgets/fonts.h"
 #include "toolkit/widgets/full_width.h"
 #include "toolkit/widgets/program.h"
+#include "toolkit/widgets/screen_reader.h"
 #include "tuner/core/tuner_rules.h"
 #include "tuner/widgets/accessibility.h"
 
@@ -39,6 +40,11 @@ QLabel* make_colour_label(QWidget* parent, const QString& caption, int left, int
 // being dragged (the value itself follows only when the thumb is let go).
 int bar_value(const ScrollBar* bar) {
     return bar->sliderPosition();
+}
+
+// A colour as the dialog writes it: six digits, blue first.
+QString colour_text(Colour c) {
+    return bars_colour_text(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
 }
 
 }  // namespace
@@ -166,12 +172,19 @@ void colortune_form::common_fontevent() {
 }
 
 void colortune_form::text3_lostfocus() {
+    // Only what the user typed is confirmed; the bars' texts are heard on the bars.
+    const bool typed_by_user = Text3->isModified();
+    Text3->setModified(false);
     const TypedColour typed = check_colour_text(Text3->text());
     if (typed.text != Text3->text()) Text3->write(typed.text);
-    if (typed.colour)
+    if (typed.colour) {
         set_current_colour(*typed.colour);
-    else
+        if (typed_by_user)
+            announce(this, QStringLiteral("見本の色を ") + colour_text(*typed.colour) +
+                               QStringLiteral(" にしました"));
+    } else {
         program().warn(kColourWarning);
+    }
 }
 
 void colortune_form::blue_hbar_change() {
@@ -248,6 +261,18 @@ void colortune_form::go_btn_click() {
     default: break;
     }
     host_.after_apply();
+    // Said last, after any new picture the host announced.
+    announce(this, apply_result(target));
+}
+
+QString colortune_form::apply_result(int target) const {
+    if (target < 0) return QStringLiteral("適用先を選んでください");
+    QString name = List1->item(target)->text();
+    if (name.endsWith(QStringLiteral("。"))) name.chop(1);
+    if (target == 3)
+        return name + QStringLiteral("を ") + format_qnumber(parse_number(fontsize_txt->text())) +
+               QStringLiteral(" ポイントにしました");
+    return name + QStringLiteral("を ") + colour_text(current_colour_) + QStringLiteral(" にしました");
 }
 
 void colortune_form::cancel_btn_click() {

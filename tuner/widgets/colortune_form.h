@@ -62,6 +62,8 @@ public:
 
 private:
     void set_current_colour(Colour c);
+    // What an apply did, as the dialog's notice says it.
+    QString apply_result(int target) const;
     // The shared key step: sets the bar to the rounded candidate when the
     // candidate lies within the bar's range; returns whether it did.
     static bool key_step(ScrollBar* bar, int key_code, Qt::KeyboardModifiers shift, double step);
