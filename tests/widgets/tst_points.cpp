@@ -41,7 +41,7 @@ QString description_of(QWidget* w) {
 struct Tones : AudioOut {
     std::vector<std::vector<std::int16_t>>* log;
     explicit Tones(std::vector<std::vector<std::int16_t>>* l) : log(l) {}
-    void play_curve(std::unique_ptr<CurvePlay>) override {}
+    bool play_curve(std::unique_ptr<CurvePlay>) override { return true; }
     void play_tone(std::vector<std::int16_t> pcm) override { log->push_back(std::move(pcm)); }
     void stop() override {}
     bool playing() const override { return false; }
