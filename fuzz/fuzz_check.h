@@ -30,12 +30,12 @@ int parse_number_target(const std::uint8_t* data, std::size_t size);
 int format_number_target(const std::uint8_t* data, std::size_t size);
 int settings_target(const std::uint8_t* data, std::size_t size);
 int composed_target(const std::uint8_t* data, std::size_t size);
+int number_input_target(const std::uint8_t* data, std::size_t size);
 
 inline constexpr Target kTargets[] = {
-    {"parse_number", parse_number_target},
-    {"format_number", format_number_target},
-    {"settings", settings_target},
-    {"composed", composed_target},
+    {"parse_number", parse_number_target}, {"format_number", format_number_target},
+    {"settings", settings_target},         {"composed", composed_target},
+    {"number_input", number_input_target},
 };
 
 // Bytes to a printable C string literal, for failure messages.

@@ -8,4 +8,5 @@ set(TAVOLAN_FUZZ_SOURCES
   ${TAVOLAN_FUZZ_DIR}/format_number_target.cpp
   ${TAVOLAN_FUZZ_DIR}/settings_target.cpp
   ${TAVOLAN_FUZZ_DIR}/composed_target.cpp
+  ${TAVOLAN_FUZZ_DIR}/number_input_target.cpp
 )
