@@ -73,6 +73,8 @@ private slots:
     void qtOptionsStartTheProgram_data();
     void qtOptionsStartTheProgram();
     void qtOptionsWithoutDisplayReachQt();
+    void everyScaleStartsTheProgram_data();
+    void everyScaleStartsTheProgram();
     void manPageIsCleanForGroff_data();
     void manPageIsCleanForGroff();
     void manPageNamesEveryOption_data();
@@ -337,6 +339,71 @@ void CommandLineTest::qtOptionsWithoutDisplayReachQt() {
         QVERIFY2(r.code != 0 && r.code != 2, qPrintable(QString::number(r.code)));
         QVERIFY2(!r.err.contains("--help") && r.err.contains("display"), r.err.constData());
     }
+}
+
+void CommandLineTest::everyScaleStartsTheProgram_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refused");  // the entry said on the terminal, or none
+    for (const QString& p : programs()) {
+        for (const char* scale : {"0.1", "0.2", "0.207", "0.25", "0.5", "1", "1.25", "3", "8", "16"})
+            QTest::addRow("%s: QT_SCALE_FACTOR=%s", qPrintable(p), scale)
+                << p << "QT_SCALE_FACTOR" << scale << "";
+        for (const char* scale : {"0", "-1", "nan", "inf", "-inf", "1e300", "16.5"})
+            QTest::addRow("%s: QT_SCALE_FACTOR=%s refused", qPrintable(p), scale)
+                << p << "QT_SCALE_FACTOR" << scale << scale;
+        QTest::addRow("%s: QT_SCREEN_SCALE_FACTORS=0.2", qPrintable(p)) << p << "QT_SCREEN_SCALE_FACTORS"
+                                                                        << "0.2"
+                                                                        << "";
+        QTest::addRow("%s: QT_SCREEN_SCALE_FACTORS by name", qPrintable(p)) << p << "QT_SCREEN_SCALE_FACTORS"
+                                                                            << "offscreen=0.15;other=3"
+                                                                            << "";
+        QTest::addRow("%s: QT_SCREEN_SCALE_FACTORS, one of them 0", qPrintable(p))
+            << p << "QT_SCREEN_SCALE_FACTORS"
+            << "2;0"
+            << "0";
+        QTest::addRow("%s: QT_SCREEN_SCALE_FACTORS, NaN by name", qPrintable(p))
+            << p << "QT_SCREEN_SCALE_FACTORS"
+            << "offscreen=nan"
+            << "offscreen=nan";
+    }
+}
+
+// Each scale a user's desktop may set is drawn at; one that cannot be is
+// named on the terminal, and the program runs on at scale 1.
+void CommandLineTest::everyScaleStartsTheProgram() {
+    QFETCH(QString, program);
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QString, refused);
+    QTemporaryDir dir;
+    QProcessEnvironment env = environment(true, false);
+    env.insert(variable, value);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(path_of(program), {});
+    QVERIFY(p.waitForStarted());
+    const bool ended = p.waitForFinished(2000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(
+        !ended,
+        qPrintable(QStringLiteral("status %1, exit %2: ").arg(p.exitCode()).arg(int(p.exitStatus())) + err));
+    const QString said =
+        QStringLiteral(
+            "%1: 環境変数 %2 の値「%3」は画面の倍率として使えません（0 より大きく 16 までです）。倍率 1 "
+            "で続けます。\n"
+            "%1: The value '%3' of %2 is no usable scale (above 0, at most 16); going on at scale 1.\n")
+            .arg(program, variable, refused);
+    if (refused.isEmpty())
+        QVERIFY2(!err.contains(QStringLiteral("倍率")), qPrintable(err));
+    else
+        QVERIFY2(err.contains(said), qPrintable(err));
 }
 
 void CommandLineTest::manPageIsCleanForGroff_data() {

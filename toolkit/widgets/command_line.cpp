@@ -335,6 +335,33 @@ void check_command_line(int argc, char** argv, const ProgramName& program) {
     if (faulty) usage_error(program, fault);
 }
 
+void refuse_unusable_scale(const ProgramName& program) {
+    // Qt's windows and the drawing surface are made at most 16 times finer:
+    // beyond it one window's pictures take gigabytes.
+    constexpr double kMaxScale = 16;
+    for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+        if (!qEnvironmentVariableIsSet(variable)) continue;
+        const QByteArray spec = qgetenv(variable);
+        // "2", or per screen "1;2" and "HDMI-1=2;DP-1=1.5", as Qt reads them.
+        for (const QByteArray& entry : spec.split(';')) {
+            const qsizetype eq = entry.lastIndexOf('=');
+            bool ok = false;
+            const double factor = (eq < 0 ? entry : entry.mid(eq + 1)).toDouble(&ok);
+            if (!ok || (factor > 0 && factor <= kMaxScale)) continue;  // Qt passes over what it cannot read
+            const QString name = QString::fromLatin1(program.name), var = QString::fromLatin1(variable),
+                          value = shown(QString::fromLocal8Bit(entry));
+            print(stderr,
+                  QStringLiteral("%1: 環境変数 %2 の値「%3」は画面の倍率として使えません（0 より大きく "
+                                 "16 までです）。倍率 1 で続けます。\n"
+                                 "%1: The value '%3' of %2 is no usable scale (above 0, at most "
+                                 "16); going on at scale 1.\n")
+                      .arg(name, var, value));
+            qunsetenv(variable);
+            break;
+        }
+    }
+}
+
 void name_program(const ProgramName& program) {
     QCoreApplication::setApplicationName(QString::fromLatin1(program.name));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVOLAN_VERSION));

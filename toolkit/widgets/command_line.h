@@ -23,6 +23,12 @@ struct ProgramName {
 // are left, for QApplication to take.
 void check_command_line(int argc, char** argv, const ProgramName& program);
 
+// Before the application object exists: a scale factor of Qt's environment
+// (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) that Qt would take but cannot
+// draw at (0, a negative, NaN, infinity, above 16) is said on standard error
+// and taken out, and the program goes on at scale 1.
+void refuse_unusable_scale(const ProgramName& program);
+
 // After QApplication exists: names the program for the window system (on
 // Wayland the compositor finds the menu entry and icon by this name).
 void name_program(const ProgramName& program);

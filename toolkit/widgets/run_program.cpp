@@ -9,6 +9,7 @@ namespace tavolan {
 int run_program(int argc, char** argv, const ProgramStart& program,
                 const std::function<void()>& after_start) {
     check_command_line(argc, argv, program.name);
+    refuse_unusable_scale(program.name);
     QApplication application(argc, argv);
     name_program(program.name);
     // The program decides itself when it ends, unloading its windows in order.
