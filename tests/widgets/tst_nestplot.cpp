@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace tavolan;
 using namespace tavolan::nest;
@@ -109,6 +110,7 @@ private slots:
     void closedEquationWindowTakesFileFontSize_data();
     void closedEquationWindowTakesFileFontSize();
     void failedWriteLeavesEquationWindowClosed();
+    void applyKeepsThePrivateFilePrivate();
     void equationWindowBackgroundClick();
     void closedEquationWindowComesBackHidden();
     void lineJoining_data();
@@ -625,6 +627,19 @@ void NestplotTest::closedEquationWindowTakesFileFontSize() {
              "   graphbackcolor= 16777215\r\n" +
                  font_line);
     QCOMPARE(f.main().graph->Picture1->back_colour(), Colour(0xFFFFFF));
+}
+
+// A settings file its user made private stays private after an apply.
+void NestplotTest::applyKeepsThePrivateFilePrivate() {
+    Fixture f("mainfunctioncolor= 65280\r\n", true);
+    QVERIFY2(f.ok(), f.error());
+    const QByteArray path = QFile::encodeName(f.dir.filePath("nestcnfg.txt"));
+    QCOMPARE(::chmod(path.constData(), 0600), 0);
+    f.click_apply(2);
+    QVERIFY(f.settings().contains("graphbackcolor= 16777215"));
+    struct stat st {};
+    QCOMPARE(::stat(path.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0600);
 }
 
 // After a failed write the file still holds the old colours: the equation
