@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace tavolan;
@@ -111,6 +112,7 @@ private slots:
     void closedEquationWindowTakesFileFontSize();
     void failedWriteLeavesEquationWindowClosed();
     void applyKeepsThePrivateFilePrivate();
+    void manyLinesOfOneSettingCostOneApply();
     void equationWindowBackgroundClick();
     void closedEquationWindowComesBackHidden();
     void lineJoining_data();
@@ -627,6 +629,37 @@ void NestplotTest::closedEquationWindowTakesFileFontSize() {
              "   graphbackcolor= 16777215\r\n" +
                  font_line);
     QCOMPARE(f.main().graph->Picture1->back_colour(), Colour(0xFFFFFF));
+}
+
+// A file of many background and font lines starts as the file of their last
+// ones: the surface is cleared as often and the picture, colours and font
+// are the same. (Each line once cleared the surface: 200,000 of them took 21 s.)
+void NestplotTest::manyLinesOfOneSettingCostOneApply() {
+    QByteArray many;
+    for (int i = 0; i < 2000; ++i)
+        many += "graphbackcolor= " + QByteArray::number(i) +
+                "\r\nequationfontsize= " + QByteArray::number(10 + i % 20) + "\r\n";
+    many += "graphbackcolor= 255\r\nequationfontsize= 14\r\n";
+    const QByteArray last = "graphbackcolor= 255\r\nequationfontsize= 14\r\n";
+    struct Seen {
+        quint64 drawings;
+        QImage picture;
+        Colour back;
+        double points;
+    };
+    const auto start = [](const QByteArray& file) -> std::optional<Seen> {
+        Fixture f(file, true);
+        if (!f.ok() || !f.app->equ.is_loaded()) return std::nullopt;
+        Surface& s = *f.main().graph->Picture1;
+        return Seen{s.drawings(), s.image().copy(), s.back_colour(),
+                    f.app->equ.peek()->equ_txt->font().pointSizeF()};
+    };
+    const std::optional<Seen> a = start(many), b = start(last);
+    QVERIFY(a && b);
+    QCOMPARE(a->back, Colour(255));
+    QCOMPARE(a->points, 14.0);
+    QCOMPARE(a->drawings, b->drawings);
+    QVERIFY(a->picture == b->picture);
 }
 
 // A settings file its user made private stays private after an apply.
