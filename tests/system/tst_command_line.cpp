@@ -364,6 +364,11 @@ void CommandLineTest::noDisplayIsSaid_data() {
         row("a platform that does not exist")
             << p << L{"-platform", "bogus"} << "" << QStringLiteral("ウィンドウシステム bogus、") + none
             << QStringLiteral("window system bogus, ") + unset;
+        // Nothing of what is named can move the terminal's cursor.
+        row("a platform with an escape sequence")
+            << p << L{"-platform", QStringLiteral("\x1b[2Jbogus")} << ""
+            << QStringLiteral("ウィンドウシステム \\x1B[2Jbogus、") + none
+            << QStringLiteral("window system \\x1B[2Jbogus, ") + unset;
         row("an X display that does not answer")
             << p << L{"-platform", "xcb", "-display", ":77"} << ""
             << QStringLiteral("ウィンドウシステム xcb、-display :77、") + none

@@ -406,6 +406,10 @@ void check_command_line(int argc, char** argv, const ProgramName& program) {
     if (faulty) usage_error(program, fault);
 }
 
+QString shown_on_terminal(const QString& text) {
+    return shown(text);
+}
+
 void refuse_unusable_scale(const ProgramName& program) {
     // Qt's windows and the drawing surface are made at most 16 times finer:
     // beyond it one window's pictures take gigabytes.

@@ -33,13 +33,14 @@ QString option_value(int argc, char** argv, const char* option) {
 
 QString set_or(const char* variable, const QString& none) {
     return qEnvironmentVariableIsSet(variable)
-               ? QString::fromLatin1(variable) + u'=' + qEnvironmentVariable(variable)
+               ? QString::fromLatin1(variable) + u'=' + shown_on_terminal(qEnvironmentVariable(variable))
                : QString::fromLatin1(variable) + none;
 }
 
 void no_display(const ProgramName& program) {
-    const QString platform = g_platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : g_platform;
-    const QString& display = g_display;
+    const QString platform =
+        shown_on_terminal(g_platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : g_platform);
+    const QString display = shown_on_terminal(g_display);
     const auto where = [&](const QString& system, const QString& unset, const QString& comma) {
         QStringList parts{platform.isEmpty() ? system : system.arg(platform)};
         if (!display.isEmpty()) parts << QStringLiteral("-display ") + display;
