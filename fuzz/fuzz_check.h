@@ -32,6 +32,7 @@ int settings_target(const std::uint8_t* data, std::size_t size);
 int composed_target(const std::uint8_t* data, std::size_t size);
 int polynomial_points_target(const std::uint8_t* data, std::size_t size);
 int function_points_target(const std::uint8_t* data, std::size_t size);
+int number_input_target(const std::uint8_t* data, std::size_t size);
 
 inline constexpr Target kTargets[] = {
     {"parse_number", parse_number_target},
@@ -40,6 +41,7 @@ inline constexpr Target kTargets[] = {
     {"composed", composed_target},
     {"polynomial_points", polynomial_points_target},
     {"function_points", function_points_target},
+    {"number_input", number_input_target},
 };
 
 // Bytes to a printable C string literal, for failure messages.

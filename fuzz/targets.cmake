@@ -11,4 +11,5 @@ set(TAVOLAN_FUZZ_SOURCES
   ${TAVOLAN_FUZZ_DIR}/composed_target.cpp
   ${TAVOLAN_FUZZ_DIR}/polynomial_points_target.cpp
   ${TAVOLAN_FUZZ_DIR}/function_points_target.cpp
+  ${TAVOLAN_FUZZ_DIR}/number_input_target.cpp
 )

@@ -1,9 +1,11 @@
 #include "graph/widgets/audio_out.h"
 
 #include "graph/sound/sound_plugin.h"
+#include "toolkit/core/unique_fd.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QJsonObject>
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace tavolan {
 
@@ -114,11 +118,18 @@ std::unique_ptr<AudioOut> make_sound_out(const QStringList& plugin_paths) {
 
 SoundPlugin* load_sound_plugin(const QStringList& plugin_paths) {
     for (const QString& path : plugin_paths) {
-        // Only a regular file is tried: opening a pipe or a device of that
-        // name would block the program or read from it. The loader is given
-        // the absolute path, which it does not look up elsewhere.
+        // Only a regular file that can be read is tried, and quietly passed
+        // over otherwise (Qt's loader would say on the terminal that it could
+        // not open it): opening a pipe or a device of that name would block the
+        // program or read from it, so it is opened without waiting and looked
+        // at through that descriptor. The loader is given the absolute path,
+        // which it does not look up elsewhere.
         const QFileInfo file(path);
         if (!file.isFile()) continue;
+        struct stat st {};
+        UniqueFd fd{::open(QFile::encodeName(file.absoluteFilePath()).constData(),
+                           O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+        if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
         // Never unloaded (a loader leaves its plugin loaded when it goes):
         // the players made by it live until the program ends.
         QPluginLoader loader(file.absoluteFilePath());

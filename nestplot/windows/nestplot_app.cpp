@@ -5,15 +5,20 @@
 #include "toolkit/core/atomic_file.h"
 #include "toolkit/icons/program_icon.h"
 
+#include <optional>
+
 namespace tavolan::nest {
 
 namespace {
 
-// The settings reader's values go straight into the windows that use them (the
+// The settings reader's values go into the windows that use them (the
 // tuner's host writes the same members, but brings a closed main window back).
 // The main window takes them only while it is loaded: its own load reads the file
 // again as its last step, so nothing is lost, and a reader run by the equation
-// window never brings back a main window that the user closed.
+// window never brings back a main window that the user closed. The background
+// (which clears the surface) and the font (a new layout of the equation text)
+// are taken once, the file's last, after the whole file is read: a file of
+// many such lines costs no more than any other of its size, with the same result.
 class WindowSink final : public SettingsSink {
 public:
     explicit WindowSink(NestplotApp& app) : app_(app) {}
@@ -23,19 +28,25 @@ public:
     void set_deriv_colour(Colour c) override {
         if (Form1* f = app_.form1.peek()) f->defffunctioncurve_color = float(c);
     }
-    void set_back_colour(Colour c) override {
-        if (Form1* f = app_.form1.peek()) f->graph->set_back_colour(c);
-    }
-    void set_equation_font_size(double points) override {
-        // A new font object with only the size set: the face is the toolkit's
-        // default. Touching the equation window loads it when it is not loaded.
-        QFont font;
-        font.setPointSizeF(points);
-        app_.equ.get().equ_txt->setFont(font);
+    void set_back_colour(Colour c) override { back_ = c; }
+    void set_equation_font_size(double points) override { points_ = points; }
+
+    void apply() {
+        if (back_)
+            if (Form1* f = app_.form1.peek()) f->graph->set_back_colour(*back_);
+        if (points_) {
+            // A new font object with only the size set: the face is the toolkit's
+            // default. Touching the equation window loads it when it is not loaded.
+            QFont font;
+            font.setPointSizeF(*points_);
+            app_.equ.get().equ_txt->setFont(font);
+        }
     }
 
 private:
     NestplotApp& app_;
+    std::optional<Colour> back_;
+    std::optional<double> points_;
 };
 
 // The font size a reader of the file would give the equation text: its last
@@ -91,6 +102,7 @@ void NestplotApp::exit_btn_click() {
 void NestplotApp::loadcolortext() {
     WindowSink sink(*this);
     nest::loadcolortext(settings_path(), sink);
+    sink.apply();
 }
 
 void NestplotApp::savecolortext() {

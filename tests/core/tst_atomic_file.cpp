@@ -76,7 +76,9 @@ private slots:
     void writerFailsOnDirectory();
     void writerFailsPartway_data();
     void writerFailsPartway();
-    void writerReplacesReadOnlyFile();
+    void writerKeepsTheOldMode_data();
+    void writerKeepsTheOldMode();
+    void writerKeepsTheOwnerWhereItMay();
     void writerKilledMidway_data();
     void writerKilledMidway();
     void writerRemovesDeadLeftovers_data();
@@ -199,22 +201,58 @@ void AtomicFileTest::writerFailsPartway() {
     QCOMPARE(strays(), QStringList());
 }
 
-// A read-only old file is replaced, and the new one is ordinary and
-// writable as the umask has it (rename does not ask the old file's mode,
-// so this holds for root and for anyone).
-void AtomicFileTest::writerReplacesReadOnlyFile() {
+// The new file keeps the old one's permissions, whatever the umask: a file
+// made private stays private. A read-only one is replaced by one its owner
+// can write (rename does not ask the old file's mode, so this holds for root
+// and for anyone); the special bits are never carried over; without an old
+// file the umask decides.
+void AtomicFileTest::writerKeepsTheOldMode_data() {
+    QTest::addColumn<int>("old");  // -1: no old file
+    QTest::addColumn<int>("expected");
+    QTest::newRow("private") << 0600 << 0600;
+    QTest::newRow("group may read") << 0640 << 0640;
+    QTest::newRow("open to all") << 0666 << 0666;
+    QTest::newRow("read-only") << 0444 << 0644;
+    QTest::newRow("owner may only read") << 0400 << 0600;
+    QTest::newRow("set-user-id and sticky dropped") << 05700 << 0700;
+    QTest::newRow("no old file") << -1 << 0644;
+}
+
+void AtomicFileTest::writerKeepsTheOldMode() {
+    QFETCH(int, old);
+    QFETCH(int, expected);
+    for (const bool named : {false, true}) {
+        ::unlink(kTarget);
+        if (old >= 0) {
+            QVERIFY(write_target("old"));
+            QCOMPARE(::chmod(kTarget, mode_t(old)), 0);
+        }
+        WriteHooks hooks;
+        hooks.named_temporary = named;
+        const mode_t old_mask = ::umask(022);
+        const bool ok = replace_file_atomically(file(), "new\r\n", &hooks);
+        ::umask(old_mask);
+        QVERIFY(ok);
+        QCOMPARE(read_file(), QByteArray("new\r\n"));
+        struct stat st {};
+        QCOMPARE(::stat(kTarget, &st), 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(int(st.st_mode & 07777), expected);
+        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(strays(), QStringList());
+    }
+}
+
+// Root may give the new file the old one's owner and group, and does.
+void AtomicFileTest::writerKeepsTheOwnerWhereItMay() {
+    if (::geteuid() != 0) QSKIP("only root may give a file away");
     QVERIFY(write_target("old"));
-    QCOMPARE(::chmod(kTarget, 0444), 0);
-    const mode_t old_mask = ::umask(022);
-    const bool ok = replace_file_atomically(file(), "new\r\n");
-    ::umask(old_mask);
-    QVERIFY(ok);
-    QCOMPARE(read_file(), QByteArray("new\r\n"));
+    QCOMPARE(::chown(kTarget, 65534, 65534), 0);
+    QVERIFY(replace_file_atomically(file(), "new\r\n"));
     struct stat st {};
     QCOMPARE(::stat(kTarget, &st), 0);
-    QVERIFY(S_ISREG(st.st_mode));
-    QCOMPARE(st.st_mode & 07777, mode_t(0644));
-    QCOMPARE(strays(), QStringList());
+    QCOMPARE(st.st_uid, uid_t(65534));
+    QCOMPARE(st.st_gid, gid_t(65534));
 }
 
 // A writer killed at any moment of repeated replacements never leaves the

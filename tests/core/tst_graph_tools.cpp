@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace tavolan;
 
 class GraphToolsTest : public QObject {
@@ -93,6 +95,15 @@ void GraphToolsTest::notchesAddUp() {
     counter.add(100);
     counter.reset();
     QCOMPARE(counter.add(20), 0);  // nothing kept from before the reset
+    // Deltas at the ends of the int range, on top of what is kept.
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    counter.reset();
+    QCOMPARE(counter.add(99), 0);
+    QCOMPARE(counter.add(most), int((most + 99LL) / 120));
+    QCOMPARE(counter.add(most), int((most + (most + 99LL) % 120) / 120));
+    counter.reset();
+    QCOMPARE(counter.add(-119), 0);
+    QCOMPARE(counter.add(least), int((least - 119LL) / 120));
 }
 
 void GraphToolsTest::scaledRectRounding() {

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -72,7 +73,12 @@ private slots:
     void answers();
     void qtOptionsStartTheProgram_data();
     void qtOptionsStartTheProgram();
-    void qtOptionsWithoutDisplayReachQt();
+    void noDisplayIsSaid_data();
+    void noDisplayIsSaid();
+    void visualIsOneOfTheScreens_data();
+    void visualIsOneOfTheScreens();
+    void everyScaleStartsTheProgram_data();
+    void everyScaleStartsTheProgram();
     void manPageIsCleanForGroff_data();
     void manPageIsCleanForGroff();
     void manPageNamesEveryOption_data();
@@ -88,6 +94,7 @@ private:
 
     QTemporaryDir files_;
     QTemporaryDir locales_;
+    quint32 root_visual_ = 0;  // of the X display's default screen, when there is one
 };
 
 void CommandLineTest::initTestCase() {
@@ -100,6 +107,16 @@ void CommandLineTest::initTestCase() {
                      QStringLiteral("UTF-8"), locales_.filePath(QStringLiteral("ja_JP.UTF-8"))});
     QVERIFY2(localedef.waitForFinished(120000) && localedef.exitCode() == 0,
              localedef.readAllStandardError().constData());
+
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        int screen_number = 0;
+        xcb_connection_t* c = xcb_connect(nullptr, &screen_number);
+        QVERIFY(!xcb_connection_has_error(c));
+        xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(c));
+        for (int i = 0; i < screen_number; ++i) xcb_screen_next(&screen);
+        root_visual_ = screen.data->root_visual;
+        xcb_disconnect(c);
+    }
 
     const QDir dir(files_.path());
     QVERIFY(dir.mkdir(QStringLiteral("dir")));
@@ -327,16 +344,186 @@ void CommandLineTest::qtOptionsStartTheProgram() {
     QVERIFY(!p.readAllStandardError().contains("--help"));
 }
 
-// Without a display a line of Qt's options is still taken: Qt itself then
-// ends the program, as it does when it cannot start.
-void CommandLineTest::qtOptionsWithoutDisplayReachQt() {
-    for (const QString& program : programs()) {
-        const Run r = run(path_of(program), {QStringLiteral("-style"), QStringLiteral("Fusion")},
-                          environment(false, false));
-        QVERIFY(r.finished);
-        QVERIFY2(r.code != 0 && r.code != 2, qPrintable(QString::number(r.code)));
-        QVERIFY2(!r.err.contains("--help") && r.err.contains("display"), r.err.constData());
+void CommandLineTest::noDisplayIsSaid_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("platform");  // QT_QPA_PLATFORM, or none
+    QTest::addColumn<QString>("ja");        // what the message says of the display
+    QTest::addColumn<QString>("en");
+    using L = QStringList;
+    const QString none = QStringLiteral("DISPLAY なし、WAYLAND_DISPLAY なし"),
+                  unset = QStringLiteral("DISPLAY unset, WAYLAND_DISPLAY unset");
+    for (const QString& p : programs()) {
+        auto row = [&](const char* tag) -> QTestData& {
+            return QTest::newRow(qPrintable(p + QLatin1String(": ") + QLatin1String(tag)));
+        };
+        // A line of Qt's options is still taken, and reaches Qt.
+        row("no display at all") << p << L{"-style", "Fusion"} << ""
+                                 << QStringLiteral("既定のウィンドウシステム、") + none
+                                 << QStringLiteral("the default window system, ") + unset;
+        row("a platform that does not exist")
+            << p << L{"-platform", "bogus"} << "" << QStringLiteral("ウィンドウシステム bogus、") + none
+            << QStringLiteral("window system bogus, ") + unset;
+        // Nothing of what is named can move the terminal's cursor.
+        row("a platform with an escape sequence")
+            << p << L{"-platform", QStringLiteral("\x1b[2Jbogus")} << ""
+            << QStringLiteral("ウィンドウシステム \\x1B[2Jbogus、") + none
+            << QStringLiteral("window system \\x1B[2Jbogus, ") + unset;
+        row("an X display that does not answer")
+            << p << L{"-platform", "xcb", "-display", ":77"} << ""
+            << QStringLiteral("ウィンドウシステム xcb、-display :77、") + none
+            << QStringLiteral("window system xcb, -display :77, ") + unset;
+        row("Wayland without a compositor")
+            << p << L{} << "wayland" << QStringLiteral("ウィンドウシステム wayland、") + none
+            << QStringLiteral("window system wayland, ") + unset;
     }
+}
+
+// Without a display Qt would abort, with a core dump and a word about
+// reinstalling: the program names what it could not open and ends with 1.
+void CommandLineTest::noDisplayIsSaid() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, args);
+    QFETCH(QString, platform);
+    QFETCH(QString, ja);
+    QFETCH(QString, en);
+    QTemporaryDir runtime;  // no compositor's socket in it
+    QProcessEnvironment env = environment(false, false);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    if (!platform.isEmpty()) env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    const Run r = run(path_of(program), args, env);
+    QVERIFY(r.finished);
+    QVERIFY2(r.code == 1, qPrintable(QStringLiteral("status %1: ").arg(r.code) + QString::fromUtf8(r.err)));
+    const QString said =
+        QStringLiteral("%1: ディスプレイを開けませんでした（%2）。\n%1: Could not open a display (%3).\n")
+            .arg(program, ja, en);
+    QVERIFY2(QString::fromUtf8(r.err).endsWith(said), r.err.constData());
+}
+
+void CommandLineTest::visualIsOneOfTheScreens_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("refused");  // the value named, or none when the program starts
+    using L = QStringList;
+    const QString root = QString::number(root_visual_),
+                  hex = QStringLiteral("0x") + QString::number(root_visual_, 16);
+    for (const QString& p : programs()) {
+        auto row = [&](const char* tag) -> QTestData& {
+            return QTest::newRow(qPrintable(p + QLatin1String(": ") + QLatin1String(tag)));
+        };
+        row("the screen's own") << p << L{"-visual", root} << "";
+        row("the same in hexadecimal, two dashes") << p << L{"--visual", hex} << "";
+        row("0") << p << L{"-visual", "0"} << "0";
+        row("beyond every id") << p << L{"-visual", "4294967295"} << "4294967295";
+        row("after another visual") << p << L{"-visual", root, "-visual", "0x7fffffff"} << "0x7fffffff";
+        // Another platform than X11 leaves the option alone.
+        row("offscreen") << p << L{"-platform", "offscreen", "-visual", "0"} << "";
+    }
+}
+
+// Qt's X11 plugin faults on a visual its screen lacks (status 139): the
+// command line refuses one, as it refuses a value Qt would be led astray by.
+void CommandLineTest::visualIsOneOfTheScreens() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server: runs as system.tst_command_line_x11");
+    QFETCH(QString, program);
+    QFETCH(QStringList, args);
+    QFETCH(QString, refused);
+    QProcessEnvironment env = environment(false, false);
+    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (refused.isEmpty()) {
+        QTemporaryDir dir;
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(path_of(program), args);
+        QVERIFY(p.waitForStarted());
+        const bool ended = p.waitForFinished(2000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        QVERIFY2(
+            !ended,
+            qPrintable(QStringLiteral("status %1, exit %2: ").arg(p.exitCode()).arg(int(p.exitStatus())) +
+                       QString::fromUtf8(p.readAllStandardError())));
+        return;
+    }
+    const Run r = run(path_of(program), args, env);
+    QVERIFY(r.finished);
+    QCOMPARE(r.code, 2);
+    QCOMPARE(
+        QString::fromUtf8(r.err),
+        usage_error(
+            program,
+            QStringLiteral("ビジュアル「%1」はディスプレイの既定のスクリーンにありません。").arg(refused),
+            QStringLiteral("The visual '%1' is not one of the display's default screen.").arg(refused)));
+}
+
+void CommandLineTest::everyScaleStartsTheProgram_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refused");  // the entry said on the terminal, or none
+    for (const QString& p : programs()) {
+        for (const char* scale : {"0.1", "0.2", "0.207", "0.25", "0.5", "1", "1.25", "3", "8", "16"})
+            QTest::addRow("%s: QT_SCALE_FACTOR=%s", qPrintable(p), scale)
+                << p << "QT_SCALE_FACTOR" << scale << "";
+        for (const char* scale : {"0", "-1", "nan", "inf", "-inf", "1e300", "16.5"})
+            QTest::addRow("%s: QT_SCALE_FACTOR=%s refused", qPrintable(p), scale)
+                << p << "QT_SCALE_FACTOR" << scale << scale;
+        QTest::addRow("%s: QT_SCREEN_SCALE_FACTORS=0.2", qPrintable(p)) << p << "QT_SCREEN_SCALE_FACTORS"
+                                                                        << "0.2"
+                                                                        << "";
+        QTest::addRow("%s: QT_SCREEN_SCALE_FACTORS by name", qPrintable(p)) << p << "QT_SCREEN_SCALE_FACTORS"
+                                                                            << "offscreen=0.15;other=3"
+                                                                            << "";
+        QTest::addRow("%s: QT_SCREEN_SCALE_FACTORS, one of them 0", qPrintable(p))
+            << p << "QT_SCREEN_SCALE_FACTORS"
+            << "2;0"
+            << "0";
+        QTest::addRow("%s: QT_SCREEN_SCALE_FACTORS, NaN by name", qPrintable(p))
+            << p << "QT_SCREEN_SCALE_FACTORS"
+            << "offscreen=nan"
+            << "offscreen=nan";
+    }
+}
+
+// Each scale a user's desktop may set is drawn at; one that cannot be is
+// named on the terminal, and the program runs on at scale 1.
+void CommandLineTest::everyScaleStartsTheProgram() {
+    QFETCH(QString, program);
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QString, refused);
+    QTemporaryDir dir;
+    QProcessEnvironment env = environment(true, false);
+    env.insert(variable, value);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(path_of(program), {});
+    QVERIFY(p.waitForStarted());
+    const bool ended = p.waitForFinished(2000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(
+        !ended,
+        qPrintable(QStringLiteral("status %1, exit %2: ").arg(p.exitCode()).arg(int(p.exitStatus())) + err));
+    const QString said =
+        QStringLiteral(
+            "%1: 環境変数 %2 の値「%3」は画面の倍率として使えません（0 より大きく 16 までです）。倍率 1 "
+            "で続けます。\n"
+            "%1: The value '%3' of %2 is no usable scale (above 0, at most 16); going on at scale 1.\n")
+            .arg(program, variable, refused);
+    if (refused.isEmpty())
+        QVERIFY2(!err.contains(QStringLiteral("倍率")), qPrintable(err));
+    else
+        QVERIFY2(err.contains(said), qPrintable(err));
 }
 
 void CommandLineTest::manPageIsCleanForGroff_data() {

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,8 +27,12 @@ using namespace tavolan;
 
 namespace {
 
-const QStringList kScales = {QStringLiteral("1"), QStringLiteral("1.25"), QStringLiteral("1.5"),
-                             QStringLiteral("2")};
+// Below about 0.21 a dot's ring of r passes between the device pixels'
+// centres: such a dot is the device pixel that holds its centre.
+const QStringList kScales = {QStringLiteral("0.1"),  QStringLiteral("0.2"), QStringLiteral("0.207"),
+                             QStringLiteral("0.25"), QStringLiteral("0.5"), QStringLiteral("1"),
+                             QStringLiteral("1.25"), QStringLiteral("1.5"), QStringLiteral("2"),
+                             QStringLiteral("3")};
 // The pictures of the child: both programs after Go at start-up, and nestplot
 // with its dots joined.
 const QStringList kPictures = {QStringLiteral("quintplot"), QStringLiteral("nestplot"),
@@ -52,7 +57,10 @@ int draw_pictures(const QString& dir) {
                                default_picture<nest::NestplotApp>(true)};
     for (int i = 0; i < 3; ++i) {
         QImage image = pictures[i];
-        if (image.devicePixelRatio() != qApp->devicePixelRatio()) return 3;
+        // The screen's ratio, not the application's (never below 1), as a
+        // widget has it: in 65536ths.
+        const qreal screen = QGuiApplication::primaryScreen()->devicePixelRatio();
+        if (std::abs(image.devicePixelRatio() - screen) > 1.0 / 65536) return 3;
         if (!image.save(dir + QLatin1Char('/') + kPictures[i] + QStringLiteral(".png"))) return 4;
     }
     return 0;
@@ -136,6 +144,8 @@ private slots:
     void initTestCase();
     void defaultPictures_data();
     void defaultPictures();
+    void smallDotsLightTheirPixel_data();
+    void smallDotsLightTheirPixel();
     void dotsAreCircles_data();
     void dotsAreCircles();
     void linesOfOneThickness_data();
@@ -218,6 +228,40 @@ void HiDpiTest::defaultPictures() {
             runs += run == t;
         }
     QVERIFY2(runs > n / 2, qPrintable(QString::number(runs)));  // the curves leave much of the axes
+}
+
+void HiDpiTest::smallDotsLightTheirPixel_data() {
+    QTest::addColumn<qreal>("r");
+    for (const qreal r : {0.01, 0.1, 0.2, 0.207, 0.21, 0.25, 0.5}) QTest::addRow("%g", r) << r;
+}
+
+// Below ratio 1 a dot at any place inside a pixel lights the device pixel that
+// holds its centre, and only pixels next to it.
+void HiDpiTest::smallDotsLightTheirPixel() {
+    QFETCH(qreal, r);
+    Surface s(nullptr);
+    s.resize(400, 400);
+    s.set_fixed_pixel_ratio(r);
+    for (int k = 0; k < 64; ++k) {
+        const float x = 100 + k * 0.37f, y = 200 - k * 0.23f;
+        s.set_back_colour(0);
+        s.circle(x, y, 0xFFFFFF);
+        const QImage& image = s.image();
+        const int cx = int(std::floor(double(x) * r)), cy = int(std::floor(double(y) * r));
+        int lit_pixels = 0;
+        for (int py = 0; py < image.height(); ++py)
+            for (int px = 0; px < image.width(); ++px) {
+                if (!lit(image, px, py, qRgb(0, 0, 0))) continue;
+                ++lit_pixels;
+                QVERIFY2(std::abs(px - cx) <= 1 && std::abs(py - cy) <= 1,
+                         qPrintable(QStringLiteral("pixel %1, %2 for a centre in %3, %4")
+                                        .arg(px)
+                                        .arg(py)
+                                        .arg(cx)
+                                        .arg(cy)));
+            }
+        QVERIFY2(lit_pixels > 0, qPrintable(QStringLiteral("nothing lit for %1, %2").arg(x).arg(y)));
+    }
 }
 
 void HiDpiTest::dotsAreCircles_data() {

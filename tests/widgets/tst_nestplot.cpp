@@ -15,13 +15,17 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <malloc.h>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace tavolan;
 using namespace tavolan::nest;
@@ -109,6 +113,10 @@ private slots:
     void closedEquationWindowTakesFileFontSize_data();
     void closedEquationWindowTakesFileFontSize();
     void failedWriteLeavesEquationWindowClosed();
+    void applyKeepsThePrivateFilePrivate();
+    void manyLinesOfOneSettingCostOneApply();
+    void windowsOpenedAndClosedKeepNothing_data();
+    void windowsOpenedAndClosedKeepNothing();
     void equationWindowBackgroundClick();
     void closedEquationWindowComesBackHidden();
     void lineJoining_data();
@@ -625,6 +633,109 @@ void NestplotTest::closedEquationWindowTakesFileFontSize() {
              "   graphbackcolor= 16777215\r\n" +
                  font_line);
     QCOMPARE(f.main().graph->Picture1->back_colour(), Colour(0xFFFFFF));
+}
+
+// A file of many background and font lines starts as the file of their last
+// ones: the surface is cleared as often and the picture, colours and font
+// are the same. (Each line once cleared the surface: 200,000 of them took 21 s.)
+void NestplotTest::manyLinesOfOneSettingCostOneApply() {
+    QByteArray many;
+    for (int i = 0; i < 2000; ++i)
+        many += "graphbackcolor= " + QByteArray::number(i) +
+                "\r\nequationfontsize= " + QByteArray::number(10 + i % 20) + "\r\n";
+    many += "graphbackcolor= 255\r\nequationfontsize= 14\r\n";
+    const QByteArray last = "graphbackcolor= 255\r\nequationfontsize= 14\r\n";
+    struct Seen {
+        quint64 drawings;
+        QImage picture;
+        Colour back;
+        double points;
+    };
+    const auto start = [](const QByteArray& file) -> std::optional<Seen> {
+        Fixture f(file, true);
+        if (!f.ok() || !f.app->equ.is_loaded()) return std::nullopt;
+        Surface& s = *f.main().graph->Picture1;
+        return Seen{s.drawings(), s.image().copy(), s.back_colour(),
+                    f.app->equ.peek()->equ_txt->font().pointSizeF()};
+    };
+    const std::optional<Seen> a = start(many), b = start(last);
+    QVERIFY(a && b);
+    QCOMPARE(a->back, Colour(255));
+    QCOMPARE(a->points, 14.0);
+    QCOMPARE(a->drawings, b->drawings);
+    QVERIFY(a->picture == b->picture);
+}
+
+namespace {
+// Bytes the program holds on the heap now.
+qint64 heap_in_use() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const struct mallinfo2 m = ::mallinfo2();
+    return qint64(m.uordblks) + qint64(m.hblkhd);
+}
+}  // namespace
+
+// Opening and closing the panel, the tuner and the F1 window over and over
+// keeps nothing (no connection, accessible object or cache entry left behind
+// per window): after a warm-up the heap stays where it was.
+void NestplotTest::windowsOpenedAndClosedKeepNothing_data() {
+    QTest::addColumn<int>("window");       // 0 the panel, 1 the tuner, 2 F1's list of keys
+    QTest::addColumn<bool>("accessible");  // as with a screen reader
+    for (const bool accessible : {false, true}) {
+        const char* with = accessible ? ", accessible" : "";
+        QTest::addRow("panel%s", with) << 0 << accessible;
+        QTest::addRow("tuner%s", with) << 1 << accessible;
+        QTest::addRow("F1%s", with) << 2 << accessible;
+    }
+}
+
+void NestplotTest::windowsOpenedAndClosedKeepNothing() {
+    QFETCH(int, window);
+    QFETCH(bool, accessible);
+    if (heap_in_use() == 0) QSKIP("the allocator keeps no count (a sanitizer's)");
+    QAccessible::setActive(accessible);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    Fixture f;
+    QVERIFY2(f.ok(), f.error());
+    const auto cycle = [&] {
+        switch (window) {
+        case 0:
+            f.app->con.get().show();
+            f.app->con.unload();
+            break;
+        case 1:
+            f.app->show_tuner();
+            f.app->tuner.unload();
+            break;
+        default:
+            QTest::keyClick(&f.main(), Qt::Key_F1);
+            if (QWidget* keys = QApplication::activeWindow()) QTest::keyClick(keys, Qt::Key_Escape);
+            break;
+        }
+        // As the event loop between two clicks: the window system's events and
+        // every event posted, the deletions too.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (int i = 0; i < 200; ++i) cycle();
+    const qint64 before = heap_in_use();
+    for (int i = 0; i < 2000; ++i) cycle();
+    const qint64 grown = heap_in_use() - before;
+    QVERIFY2(grown < 2000 * 64, qPrintable(QStringLiteral("%1 bytes more after 2000 cycles").arg(grown)));
+}
+
+// A settings file its user made private stays private after an apply.
+void NestplotTest::applyKeepsThePrivateFilePrivate() {
+    Fixture f("mainfunctioncolor= 65280\r\n", true);
+    QVERIFY2(f.ok(), f.error());
+    const QByteArray path = QFile::encodeName(f.dir.filePath("nestcnfg.txt"));
+    QCOMPARE(::chmod(path.constData(), 0600), 0);
+    f.click_apply(2);
+    QVERIFY(f.settings().contains("graphbackcolor= 16777215"));
+    struct stat st {};
+    QCOMPARE(::stat(path.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0600);
 }
 
 // After a failed write the file still holds the old colours: the equation

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -22,10 +24,8 @@ namespace {
 
 enum class Way { Typed, Pasted, InputMethod };
 
-// Replaces the box's whole text as its user would.
-void enter(TextBox* box, const QString& text, Way way) {
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
+// Brings the text into the box at its cursor, as its user would.
+void bring(TextBox* box, const QString& text, Way way) {
     switch (way) {
     case Way::Typed: type_text(box, text); break;
     case Way::Pasted:
@@ -41,6 +41,13 @@ void enter(TextBox* box, const QString& text, Way way) {
         break;
     }
     }
+}
+
+// Replaces the box's whole text as its user would.
+void enter(TextBox* box, const QString& text, Way way) {
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    bring(box, text, way);
 }
 
 // The focus moves on to the button, as a click does, and the button is pressed.
@@ -130,6 +137,10 @@ private slots:
     void everyBoxAsItsAsciiSpelling_data();
     void everyBoxAsItsAsciiSpelling();
     void onlyTheUsersEditIsConverted();
+    void undoWalksAConvertedEditAsItsAsciiSpelling_data();
+    void undoWalksAConvertedEditAsItsAsciiSpelling();
+    void aPasteIsConvertedBeforeItIsCut_data();
+    void aPasteIsConvertedBeforeItIsCut();
 };
 
 void NumberInputTest::rule_data() {
@@ -154,6 +165,21 @@ void NumberInputTest::rule_data() {
     // Only digits: other numbers and letters stay as they are.
     QTest::newRow("not digits") << "½²Ⅻ日本"
                                 << "½²Ⅻ日本";
+    QTest::newRow("space separators") << "\u00A0"
+                                         "4\u2009"
+                                         "5\u202F6\u205F7\u3000"
+                                      << " 4 5 6 7 ";
+    QTest::newRow("dashes that read as minus") << "\u20101\u20112\u20123\u20134\u20145\u20156\uFE637\u22128"
+                                               << "-1-2-3-4-5-6-7-8";
+    QTest::newRow("default-ignorable marks dropped") << "\u3164"
+                                                        "1\uFE0F2\u034F3\u115F\u1160\uFFA0"
+                                                        "4\u180B\u2060\U000E0100"
+                                                     << "1234";
+    QTest::newRow("combining marks dropped") << "5\u0301.\u20DD2\u0903"
+                                             << "5.2";
+    // Other dashes and marks of punctuation read as no sign, as ever.
+    QTest::newRow("a wave dash stays") << "\u301C1"
+                                       << "\u301C1";
     QTest::newRow("a lone surrogate stays") << QString(QChar(0xD835)) + "1" << QString(QChar(0xD835)) + "1";
 }
 
@@ -182,6 +208,10 @@ void NumberInputTest::everyBoxAsItsAsciiSpelling_data() {
         {"sign and exponent", "－２Ｅ－１", "-2E-1", false, true},
         {"zero-width space, bidirectional override", "\u200B3\u202E", "3", false},
         {"Arabic-Indic digit, minus sign", "\u2212\u0663", "-3", false},
+        {"no-break space", "\u00A04", " 4", false},
+        {"no-break space, en dash", "\u00A0\u20134", " -4", false},
+        {"small hyphen-minus, variation selector", "\uFE632\uFE0F", "-2", false},
+        {"Hangul filler, combining grapheme joiner", "\u31644\u034F0", "40", false},
         {"out of range", "１５０．５", "150.5", true, true},
     };
     for (int i = 0; i <= 5; ++i)
@@ -207,6 +237,7 @@ void NumberInputTest::everyBoxAsItsAsciiSpelling_data() {
         {"size", "１４", "14", false},
         {"point", "１２．５", "12.5", false},
         {"zero-width joiner", "2\u200D0", "20", false},
+        {"no-break space, combining mark", "\u00A01\u03016", " 16", false},
         {"above 48", "\u0661\u0660\u0660", "100", true},
     };
     for (const Case& c : kSizes)
@@ -277,6 +308,83 @@ void NumberInputTest::onlyTheUsersEditIsConverted() {
     QCOMPARE(box->cursorPosition(), 2);
     // The change event never saw a disguised text.
     for (const QString& t : seen) QCOMPARE(ascii_number_text(t), t);
+}
+
+void NumberInputTest::undoWalksAConvertedEditAsItsAsciiSpelling_data() {
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("disguised");
+    QTest::addColumn<QString>("ascii");
+    QTest::newRow("typed full-width") << int(Way::Typed) << "３．５"
+                                      << "3.5";
+    QTest::newRow("typed en dash") << int(Way::Typed) << "\u20132"
+                                   << "-2";
+    QTest::newRow("pasted") << int(Way::Pasted) << "\u00A0\u2212\u200B２"
+                            << " -2";
+    QTest::newRow("input method") << int(Way::InputMethod) << "４\uFE0F５"
+                                  << "45";
+}
+
+// The texts a box shows through Ctrl+Z and Ctrl+Shift+Z after an edit: the
+// converted one walks the same steps, the earlier ones kept.
+void NumberInputTest::undoWalksAConvertedEditAsItsAsciiSpelling() {
+    QFETCH(int, way);
+    QFETCH(QString, disguised);
+    QFETCH(QString, ascii);
+    const auto history = [way](const QString& text) {
+        testing::ProgramFixture<quint::QuintplotApp> q(testing::Shown::Active);
+        if (!q.ok()) return QStringList{QString::fromLatin1(q.error())};
+        TextBox* box = q.form->coef_txt[2];
+        box->setFocus(Qt::MouseFocusReason);
+        box->write(QStringLiteral("7"));
+        box->end(false);
+        type_text(box, QStringLiteral("1"));
+        QTest::keyClick(box, Qt::Key_Home);  // a cursor move ends an undo step
+        bring(box, text, Way(way));
+        QStringList seen{box->text()};
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            seen << box->text();
+        }
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        seen << box->text();
+        return seen;
+    };
+    const QStringList expected = history(ascii);
+    QCOMPARE(expected.mid(1, 3), (QStringList{"71", "7", "7"}));
+    QCOMPARE(history(disguised), expected);
+}
+
+void NumberInputTest::aPasteIsConvertedBeforeItIsCut_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    const QString ones = QString(20000, u'1');
+    QTest::newRow("half of it invisible")
+        << QString(ones).replace(QStringLiteral("1"), QStringLiteral("\u200B1")) << ones;
+    QTest::newRow("full-width, beyond the limit") << QString(40000, QChar(0xFF11)) << QString(32767, u'1');
+}
+
+// A box holds at most 32767 characters: the paste is converted, then cut.
+void NumberInputTest::aPasteIsConvertedBeforeItIsCut() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    testing::ProgramFixture<quint::QuintplotApp> q(testing::Shown::Active);
+    QVERIFY2(q.ok(), q.error());
+    TextBox* box = q.form->coef_txt[0];
+    enter(box, pasted, Way::Pasted);
+    QCOMPARE(box->text(), shown);
+    // The line edit's own menu pastes the same way.
+    box->selectAll();
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String("edit-paste")) a->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menu_event(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &menu_event);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(box->text(), shown);
 }
 
 QTEST_MAIN(NumberInputTest)

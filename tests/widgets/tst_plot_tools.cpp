@@ -273,6 +273,14 @@ void PlotToolsTest::fineDeltasAddUp() {
     wheel(q.graph().Picture1, {300, 300}, 30);
     QCOMPARE(q.graph().zoom_vsb->value(), 1);
     TAVOLAN_COMPARE_EXACT(q.drawn().mapping().zoom, 2.0);
+    // A delta at the end of the int range on top of a kept part goes all the
+    // way, in its own direction.
+    wheel(q.graph().Picture1, {300, 300}, 90);
+    wheel(q.graph().Picture1, {300, 300}, std::numeric_limits<int>::max());
+    QCOMPARE(q.graph().zoom_vsb->value(), 10);
+    wheel(q.graph().Picture1, {300, 300}, -90);
+    wheel(q.graph().Picture1, {300, 300}, std::numeric_limits<int>::min());
+    QCOMPARE(q.graph().zoom_vsb->value(), -10);
 }
 
 // Ctrl+Plus and Ctrl+Minus keep the centre; Ctrl+0 goes back to zoom 1, also

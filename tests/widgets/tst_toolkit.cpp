@@ -95,6 +95,7 @@ private slots:
     void surfaceFineDotIsItsShape_data();
     void surfaceFineDotIsItsShape();
     void surfaceLineAndClipping();
+    void surfaceDrawsAtOneWhereARatioIsTooFine();
     void surfaceBackgroundClearsAndFollowsResize();
     void surfaceDrawsOnAfterCopyHeld();
     void colourConversion();
@@ -339,7 +340,7 @@ void ToolkitTest::surfaceCircleIsRing() {
 
 void ToolkitTest::surfaceFineDotIsItsShape_data() {
     QTest::addColumn<qreal>("ratio");
-    for (const qreal r : {1.25, 1.5, 2.0, 3.0}) QTest::addRow("%g", r) << r;
+    for (const qreal r : {0.1, 0.2, 0.207, 0.25, 0.5, 1.25, 1.5, 2.0, 3.0, 8.0}) QTest::addRow("%g", r) << r;
 }
 
 // A dot wholly on the image is written through its shape's pixel offsets: the
@@ -361,10 +362,29 @@ void ToolkitTest::surfaceFineDotIsItsShape() {
         expected.setDevicePixelRatio(ratio);
         const DotStamps::Place p = DotStamps::place(double(x) * ratio, double(y) * ratio);
         const DotStamps::Shape shape = stamps.shape(p.phase_x, p.phase_y);
+        QVERIFY2(shape.begin != shape.end, "a dot that lights no pixel");
         for (const DotStamps::Run* r = shape.begin; r != shape.end; ++r)
             for (int i = r->x0; i < r->x1; ++i) expected.setPixel(p.x + i, p.y + r->dy, 0xFFFF0000);
         QCOMPARE(drawn, expected);
     }
+}
+
+// A ratio that would make a picture of gigabytes (or overflow the shapes'
+// arithmetic) is drawn at 1.
+void ToolkitTest::surfaceDrawsAtOneWhereARatioIsTooFine() {
+    QWidget host;
+    Surface s(&host);
+    s.setGeometry(0, 0, 400, 400);
+    for (const qreal r : {16.5, 100.0, 1e300}) {
+        s.set_fixed_pixel_ratio(r);
+        QCOMPARE(s.pixel_ratio(), 1.0);
+        QCOMPARE(s.image().size(), QSize(400, 400));
+        s.set_back_colour(0);
+        s.circle(200, 200, 0x0000FF);
+        QCOMPARE(count(s.image(), 0xFF0000), 8);
+    }
+    s.set_fixed_pixel_ratio(16);
+    QCOMPARE(s.pixel_ratio(), 16.0);
 }
 
 void ToolkitTest::surfaceLineAndClipping() {

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -214,6 +215,7 @@ private slots:
     void withoutSoundDeviceNothingPlays();
     void soundPluginThatIsNoneIsPassedOver_data();
     void soundPluginThatIsNoneIsPassedOver();
+    void soundPluginUnreadableIsQuiet();
 };
 
 void TraceTest::keys_data() {
@@ -861,5 +863,41 @@ void TraceTest::soundPluginThatIsNoneIsPassedOver() {
     QCOMPARE(mapped_files().contains(QFile::encodeName(path)), mapped);
 }
 
-QTEST_MAIN(TraceTest)
+// An unreadable file where the plugin is looked for is passed over as quietly
+// as a missing one: nothing on the terminal (Qt's loader would say it could
+// not open it). Root reads every file, so root tries it as nobody.
+void TraceTest::soundPluginUnreadableIsQuiet() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("libtavolan_sound.so"));
+    QVERIFY(QFile::copy(QStringLiteral(TAVOLAN_SOUND_PLUGIN), path));
+    QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+    QProcess child;
+    const QStringList args{QStringLiteral("--load-plugin"), path};
+    if (::geteuid() == 0)
+        child.start(QStringLiteral("setpriv"),
+                    QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath()} +
+                        args);
+    else
+        child.start(QCoreApplication::applicationFilePath(), args);
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray err = child.readAllStandardError();
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, err.constData());
+    QCOMPARE(QString::fromUtf8(err), QString());
+}
+
+int main(int argc, char** argv) {
+    // The child of soundPluginUnreadableIsQuiet: 0 when the file is passed over.
+    if (argc == 3 && qstrcmp(argv[1], "--load-plugin") == 0) {
+        QCoreApplication application(argc, argv);
+        return load_sound_plugin({QString::fromLocal8Bit(argv[2])}) ? 3 : 0;
+    }
+    QApplication application(argc, argv);
+    TraceTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_trace.moc"

@@ -115,8 +115,24 @@ bool link_unnamed(int fd, const std::filesystem::path& file, std::filesystem::pa
     return false;
 }
 
-bool write_and_sync(int fd, std::string_view content, const WriteHooks* hooks) {
+// The new file takes the old one's permissions, so that a file its user made
+// private (0600) stays so, and its owner and group where the writer may give
+// them (root may; anyone else keeps their own). A read-only old file is
+// replaced by one its owner can write, as a new file would be. The special
+// bits (set-user-id and the like) are never carried over.
+void keep_mode_of_old(int fd, const std::filesystem::path& file) {
+    struct stat old {};
+    if (::lstat(file.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Not ours to give: the file stays the writer's.
+    }
+    ::fchmod(fd, (old.st_mode & 0777) | S_IRUSR | S_IWUSR);
+}
+
+bool write_and_sync(int fd, const std::filesystem::path& file, std::string_view content,
+                    const WriteHooks* hooks) {
     if (!write_all(fd, content, hooks)) return false;
+    keep_mode_of_old(fd, file);
     return (hooks && hooks->fsync ? hooks->fsync(fd) : ::fsync(fd)) == 0;
 }
 
@@ -147,7 +163,7 @@ Outcome write_unnamed(const std::filesystem::path& file, std::string_view conten
     if (out.fd < 0) return Outcome::unsupported;  // the named way reports what it meets
     UniqueFd lock{::dup(out.fd)};
     if (lock.fd < 0 || ::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) return Outcome::failed;
-    if (!write_and_sync(out.fd, content, hooks)) return Outcome::failed;
+    if (!write_and_sync(out.fd, file, content, hooks)) return Outcome::failed;
     std::filesystem::path temp;
     if (!link_unnamed(out.fd, file, temp)) return errno == EEXIST ? Outcome::failed : Outcome::unsupported;
     return close_and_rename(out, lock, temp, file, hooks) ? Outcome::done : Outcome::failed;
@@ -158,7 +174,7 @@ bool write_named(const std::filesystem::path& file, std::string_view content, co
     UniqueFd out{create_named_temporary(file, temp)};
     if (out.fd < 0) return false;
     UniqueFd lock{::dup(out.fd)};
-    if (lock.fd < 0 || !write_and_sync(out.fd, content, hooks)) {
+    if (lock.fd < 0 || !write_and_sync(out.fd, file, content, hooks)) {
         ::unlink(temp.c_str());
         return false;
     }

@@ -24,7 +24,9 @@ struct WriteHooks {
 
 // Writes the content to a file beside the target, checks that every byte went
 // out, syncs it and renames it over the target (a read-only old file is
-// replaced too; the new file is an ordinary one, 0666 less the umask). The
+// replaced too). The new file keeps the old one's permissions, writable by its
+// owner, and its owner where the writer may give it; without an old file it
+// is 0666 less the umask. The
 // file is written unnamed (O_TMPFILE) and linked to a temporary name
 // ".<name>.<pid>-<n>.tmp" only when whole, or, where the file system has no
 // unnamed files, written under that name. Each write first removes such

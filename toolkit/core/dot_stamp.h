@@ -69,6 +69,9 @@ public:
                         in_run = lit;
                     }
                 }
+                // Below about 0.21 the ring passes between pixel centres: the
+                // dot is then the pixel holding its centre.
+                if (int(runs_.size()) == first) runs_.push_back({0, 0, 1});
                 bounds_[py * kPhases + px] = {first, int(runs_.size())};
             }
     }

@@ -273,4 +273,60 @@ QString format_readout4(double value) {
     return format_qnumber(std::floor(value * 10000 + 0.5) / 10000);
 }
 
+namespace {
+
+// Unicode's Default_Ignorable_Code_Point: drawn as nothing, or as a blank
+// where a font has a glyph for it (the Hangul fillers), so never part of what
+// the box seems to say.
+bool default_ignorable(char32_t c) {
+    return c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x115F || c == 0x1160 || c == 0x17B4 ||
+           c == 0x17B5 || (c >= 0x180B && c <= 0x180F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8) ||
+           (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+bool reads_as_minus(char32_t c) {
+    return (c >= 0x2010 && c <= 0x2015) || c == 0xFE63 || c == 0x2212;
+}
+
+}  // namespace
+
+QString ascii_number_text(const QString& text) {
+    bool plain = true;
+    for (const QChar c : text) plain = plain && c.unicode() < 0x80;
+    if (plain) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text[i].unicode();
+        qsizetype units = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            units = 2;
+        }
+        i += units;
+        if (c < 0x80) {
+            out += QChar(char16_t(c));
+            continue;
+        }
+        const QChar::Category category = QChar::category(c);
+        if (c >= 0xFF01 && c <= 0xFF5E)
+            out += QChar(char16_t(c - 0xFEE0));
+        else if (category == QChar::Separator_Space)
+            out += QLatin1Char(' ');
+        else if (reads_as_minus(c))
+            out += QLatin1Char('-');
+        else if (category == QChar::Other_Format || category == QChar::Mark_NonSpacing ||
+                 category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing ||
+                 default_ignorable(c))
+            ;
+        else if (category == QChar::Number_DecimalDigit)
+            out += QChar(char16_t(u'0' + QChar::digitValue(c)));
+        else
+            out += text.mid(i - units, units);
+    }
+    return out;
+}
+
 }  // namespace tavolan

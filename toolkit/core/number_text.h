@@ -25,6 +25,16 @@ inline double parse_number(const std::string& text) {
     return parse_number(std::string_view(text));
 }
 
+// What a number box takes from its user, as the ASCII a keyboard types: the
+// full-width forms of ASCII (U+FF01 to U+FF5E) as ASCII, every space separator
+// (the no-break and ideographic spaces among them) as ' ', every dash that
+// reads as a minus (U+2010 to U+2015, U+FE63, U+2212) as '-', every decimal
+// digit of any script as 0 to 9, and the default-ignorable code points and
+// combining marks (zero-width characters, bidirectional marks, variation
+// selectors, Hangul fillers, the combining grapheme joiner) left out. Each of
+// these would otherwise show as part of a number and end it or read 0.
+QString ascii_number_text(const QString& text);
+
 // parse_number for a text handed over in pieces, in memory bounded whatever
 // its length: value() is parse_number of everything fed so far, bit for bit.
 // parse_number itself is one feed of the whole text.

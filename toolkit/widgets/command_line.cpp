@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace tavolan {
 
@@ -26,6 +27,7 @@ enum class Takes {
     Geometry,    // WIDTHxHEIGHT+X+Y, every number at most kMaxCoordinate
     IconFile,    // a regular file
     StyleSheet,  // a regular file of at most kMaxStyleSheet bytes
+    Visual,      // the id of a visual of the X display's default screen
 };
 
 struct QtOption {
@@ -75,7 +77,8 @@ constexpr QtOption kQtOptions[] = {
     {"icon", Takes::IconFile, false, "FILE", "X11: -qwindowicon と同じ", "X11: the same as -qwindowicon"},
     {"name", Takes::Text, false, "NAME", "X11: ウィンドウのインスタンス名（WM_CLASS）",
      "X11: the windows' instance name (WM_CLASS)"},
-    {"visual", Takes::Text, false, "ID", "X11: 使うビジュアルの番号", "X11: the visual to use, by its id"},
+    {"visual", Takes::Visual, false, "ID", "X11: 使うビジュアルの番号（既定のスクリーンにあるもの）",
+     "X11: the visual to use, by its id (one of the default screen's)"},
     {"nograb", Takes::Nothing, false, "", "X11: マウスとキーボードを占有しない",
      "X11: never grabs the mouse or keyboard"},
     {"dograb", Takes::Nothing, false, "", "X11: デバッガーの下でも占有する",
@@ -201,11 +204,67 @@ bool file_fits(const QString& value, qint64 max_bytes, const char* what_ja, cons
     return is_fine(opened);
 }
 
+// As Qt's X11 plugin reads the id: decimal, 0x hexadecimal or 0 octal.
+bool visual_number(const QString& value, uint* id) {
+    bool ok = false;
+    *id = value.toLocal8Bit().toUInt(&ok, 0);
+    return ok;
+}
+
+// Where Qt will run, as far as the visual's check needs it: whether its X11
+// plugin may be the one, and which X display it would open.
+struct Target {
+    QByteArray platform;  // -platform, else QT_QPA_PLATFORM; empty for Qt's own choice
+    QByteArray display;   // -display, else empty for DISPLAY
+};
+
+bool may_be_x11(const Target& target) {
+    if (target.platform.isEmpty()) return true;
+    for (const QByteArray& name : target.platform.split(';'))
+        if (name.split(':').value(0).trimmed() == "xcb") return true;
+    return false;
+}
+
+// Qt's X11 plugin faults inside itself on a visual the screen lacks. A
+// display that cannot be opened is left to the start, which says so.
+bool visual_fits(const QString& value, const Target& target, Message& fault) {
+    uint id = 0;
+    if (!visual_number(value, &id)) {
+        fault = {QStringLiteral("「%1」はビジュアルの番号ではありません。").arg(shown(value)),
+                 QStringLiteral("'%1' is no visual id.").arg(shown(value))};
+        return false;
+    }
+    if (!may_be_x11(target)) return true;
+    int screen_number = 0;
+    xcb_connection_t* connection =
+        xcb_connect(target.display.isEmpty() ? nullptr : target.display.constData(), &screen_number);
+    bool found = true;
+    if (!xcb_connection_has_error(connection)) {
+        found = false;
+        xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; i < screen_number && screen.rem; ++i) xcb_screen_next(&screen);
+        if (screen.rem)
+            for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem && !found;
+                 xcb_depth_next(&depth))
+                for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem && !found;
+                     xcb_visualtype_next(&visual))
+                    found = visual.data->visual_id == id;
+    }
+    xcb_disconnect(connection);
+    if (!found)
+        fault = {
+            QStringLiteral("ビジュアル「%1」はディスプレイの既定のスクリーンにありません。")
+                .arg(shown(value)),
+            QStringLiteral("The visual '%1' is not one of the display's default screen.").arg(shown(value))};
+    return found;
+}
+
 bool value_fits(const QtOption& option, const QString& value, Message& fault) {
     switch (option.takes) {
     case Takes::Geometry: return geometry_fits(value, fault);
     case Takes::IconFile: return file_fits(value, -1, "アイコン", "icon", fault);
     case Takes::StyleSheet: return file_fits(value, kMaxStyleSheet, "スタイルシート", "style sheet", fault);
+    case Takes::Visual:  // checked once the whole line is read
     case Takes::Nothing:
     case Takes::Text: break;
     }
@@ -276,6 +335,8 @@ void check_command_line(int argc, char** argv, const ProgramName& program) {
         if (!faulty) fault = m;
         faulty = true;
     };
+    Target target{qgetenv("QT_QPA_PLATFORM"), {}};
+    QStringList visuals;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (!arg.startsWith(u'-')) {
@@ -325,7 +386,17 @@ void check_command_line(int argc, char** argv, const ProgramName& program) {
                     QStringLiteral("The option '%1' needs a value.").arg(shown(arg))});
         else if (has_value && !value_fits(*option, value, m))
             refuse(m);
+        if (!has_value) continue;
+        if (option->takes == Takes::Visual) visuals << value;
+        if (qstrcmp(option->name, "platform") == 0) target.platform = value.toLocal8Bit();
+        if (qstrcmp(option->name, "display") == 0) target.display = value.toLocal8Bit();
     }
+    // Only when nothing else is wrong or asked: it may open the display.
+    if (!faulty && asked == Asked::Nothing)
+        for (const QString& value : visuals) {
+            Message m;
+            if (!visual_fits(value, target, m)) refuse(m);
+        }
     switch (asked) {
     case Asked::Help:
     case Asked::HelpAll: print(stdout, help_text(program, asked == Asked::HelpAll)); std::exit(0);
@@ -333,6 +404,37 @@ void check_command_line(int argc, char** argv, const ProgramName& program) {
     case Asked::Nothing: break;
     }
     if (faulty) usage_error(program, fault);
+}
+
+QString shown_on_terminal(const QString& text) {
+    return shown(text);
+}
+
+void refuse_unusable_scale(const ProgramName& program) {
+    // Qt's windows and the drawing surface are made at most 16 times finer:
+    // beyond it one window's pictures take gigabytes.
+    constexpr double kMaxScale = 16;
+    for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+        if (!qEnvironmentVariableIsSet(variable)) continue;
+        const QByteArray spec = qgetenv(variable);
+        // "2", or per screen "1;2" and "HDMI-1=2;DP-1=1.5", as Qt reads them.
+        for (const QByteArray& entry : spec.split(';')) {
+            const qsizetype eq = entry.lastIndexOf('=');
+            bool ok = false;
+            const double factor = (eq < 0 ? entry : entry.mid(eq + 1)).toDouble(&ok);
+            if (!ok || (factor > 0 && factor <= kMaxScale)) continue;  // Qt passes over what it cannot read
+            const QString name = QString::fromLatin1(program.name), var = QString::fromLatin1(variable),
+                          value = shown(QString::fromLocal8Bit(entry));
+            print(stderr,
+                  QStringLiteral("%1: 環境変数 %2 の値「%3」は画面の倍率として使えません（0 より大きく "
+                                 "16 までです）。倍率 1 で続けます。\n"
+                                 "%1: The value '%3' of %2 is no usable scale (above 0, at most "
+                                 "16); going on at scale 1.\n")
+                      .arg(name, var, value));
+            qunsetenv(variable);
+            break;
+        }
+    }
 }
 
 void name_program(const ProgramName& program) {

@@ -3,6 +3,8 @@
 // options (-platform, -style, ...) with their values, and nothing else. Every
 // text it prints is Japanese, each line followed by its English.
 
+#include <QString>
+
 namespace tavolan {
 
 // The program's name as typed on the command line, and what --help says it
@@ -22,6 +24,16 @@ struct ProgramName {
 // status 2 and a message on standard error. Returns when only Qt's options
 // are left, for QApplication to take.
 void check_command_line(int argc, char** argv, const ProgramName& program);
+
+// Before the application object exists: a scale factor of Qt's environment
+// (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) that Qt would take but cannot
+// draw at (0, a negative, NaN, infinity, above 16) is said on standard error
+// and taken out, and the program goes on at scale 1.
+void refuse_unusable_scale(const ProgramName& program);
+
+// A text as it may be written on a terminal: control and format characters
+// (an escape sequence, a bidirectional override) written out as \xNN or \uNNNN.
+QString shown_on_terminal(const QString& text);
 
 // After QApplication exists: names the program for the window system (on
 // Wayland the compositor finds the menu entry and icon by this name).

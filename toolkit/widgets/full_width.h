@@ -7,17 +7,13 @@
 // keyboard types: its text, value, warning and file are then those of the
 // ASCII spelling. The number reader itself stays as it is.
 
+#include "toolkit/core/number_text.h"
+
 #include <QString>
 
 namespace tavolan {
 
 class TextBox;
-
-// The text with the full-width forms of ASCII (U+FF01 to U+FF5E) and the
-// ideographic space in their ASCII forms, every decimal digit (of any script)
-// as 0 to 9, U+2212 MINUS SIGN as '-', and the format characters (zero-width
-// spaces and joiners, bidirectional marks and overrides) left out.
-QString ascii_number_text(const QString& text);
 
 // Gives the box the rule for what its user types, pastes or commits from an
 // input method, before its change event sees the text. What the program

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace tavolan {
@@ -20,6 +21,30 @@ const DotStamps* stamps_for(qreal ratio) {
         if (s->ratio() == ratio) return s.get();
     made.push_back(std::make_unique<DotStamps>(ratio));
     return made.back().get();
+}
+
+// The densities drawn at: any above 0 up to 16 device pixels a pixel, where
+// one picture already takes 164 MB. Any other that Qt hands over (0, a
+// negative, NaN, infinity, a huge scale factor) is said once on the terminal
+// and drawn at 1.
+constexpr qreal kMaxPixelRatio = 16;
+
+qreal drawable_ratio(qreal ratio) {
+    if (ratio > 0 && ratio <= kMaxPixelRatio) return ratio;
+    static quint64 told = 0;
+    quint64 bits = 0;
+    std::memcpy(&bits, &ratio, sizeof bits);
+    if (bits != told) {
+        told = bits;
+        const QByteArray text = QStringLiteral(
+                                    "画面の倍率 %1 では描けません。倍率 1 で描きます。\n"
+                                    "Cannot draw at the screen's scale %1; drawing at 1.\n")
+                                    .arg(ratio)
+                                    .toUtf8();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+        std::fflush(stderr);
+    }
+    return 1;
 }
 
 // Device pixels across n pixels at a ratio; the tiny margin keeps 400 * 1.1
@@ -42,7 +67,7 @@ Surface::Surface(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    ratio_ = devicePixelRatioF();
+    ratio_ = drawable_ratio(devicePixelRatioF());
     stamps_ = stamps_for(ratio_);
     logical_width_ = logical_height_ = 1;
     image_ = blank_image();
@@ -66,13 +91,13 @@ void Surface::bind() {
 }
 
 void Surface::set_fixed_pixel_ratio(qreal ratio) {
-    fixed_ratio_ = ratio > 0 && std::isfinite(ratio) ? ratio : 0;
+    fixed_ratio_ = ratio > 0 && std::isfinite(ratio) ? drawable_ratio(ratio) : 0;
     follow_screen();
 }
 
 void Surface::follow_screen() {
-    const qreal ratio = fixed_ratio_ > 0 ? fixed_ratio_ : devicePixelRatioF();
-    if (ratio != ratio_ && ratio > 0) redraw_at(ratio);
+    const qreal ratio = fixed_ratio_ > 0 ? fixed_ratio_ : drawable_ratio(devicePixelRatioF());
+    if (ratio != ratio_) redraw_at(ratio);
 }
 
 void Surface::redraw_at(qreal ratio) {
