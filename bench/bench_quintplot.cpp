@@ -15,9 +15,12 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -53,33 +56,69 @@ BENCHMARK(BM_quintplot_go_fine)->Unit(benchmark::kMicrosecond);
 // coefficient 0 adds a signed zero, which leaves a sum that starts at +0 as
 // it is, as long as the power is finite: |x| <= 1 here.
 struct Term {
-    double power, c;
+    int power;
+    double c;
 };
 struct Terms {
     std::array<Term, 6> y, dy;
     int ny = 0, ndy = 0;
+    int highest = 0;  // the highest power any term needs
 };
 Terms nonzero_terms(const std::array<double, 6>& c) {
     Terms t;
     for (int i = 5; i >= 0; --i)
-        if (c[i] != 0) t.y[size_t(t.ny++)] = {double(i), c[i]};
+        if (c[i] != 0) t.y[size_t(t.ny++)] = {i, c[i]}, t.highest = std::max(t.highest, i);
     for (int i = 5; i >= 1; --i)
-        if (c[i] != 0) t.dy[size_t(t.ndy++)] = {double(i - 1), i * c[i]};
+        if (c[i] != 0) t.dy[size_t(t.ndy++)] = {i - 1, i * c[i]};
     return t;
 }
-inline double term_value(const Term& t, double x) {
-    return (t.power == 0 ? 1.0 : t.power == 1 ? x : std::pow(x, t.power)) * t.c;
+
+// pow(x, p)'s bits from the exact power hi + lo (to about 2^-104): glibc's
+// pow errs by at most 0.54 ulp, so where hi + lo lies farther than 1/16 ulp
+// from a rounding boundary, pow returns it rounded to nearest. Near a
+// boundary, at a power of two (whose lower neighbour is half an ulp
+// nearer) and outside 2^-960..2^1000, pow itself, through a pointer.
+double (*volatile const library_pow)(double, double) = [](double x, double p) { return std::pow(x, p); };
+inline double pow_bits(double hi, double lo, double x, int p) {
+    const double r = hi + lo;
+    const double rest = lo - (r - hi);
+    const double a = std::fabs(r);
+    const double ulp = std::bit_cast<double>(std::bit_cast<std::uint64_t>(a) + 1) - a;
+    if (a >= 0x1p-960 && a < 0x1p1000 && (std::bit_cast<std::uint64_t>(a) << 12) != 0 &&
+        16 * std::fabs(rest) < 7 * ulp)
+        return r;
+    return library_pow(x, p);
 }
+
+// x^0 .. x^5 with pow's bits, each power from the one below as a double-double.
+inline void powers(double x, int highest, double* pw) {
+    pw[0] = 1, pw[1] = x;
+    if (highest < 2) return;
+    const double h2 = x * x, l2 = std::fma(x, x, -h2);
+    pw[2] = pow_bits(h2, l2, x, 2);
+    if (highest < 3) return;
+    const double h3 = h2 * x, l3 = std::fma(h2, x, -h3) + l2 * x;
+    pw[3] = pow_bits(h3, l3, x, 3);
+    if (highest < 4) return;
+    const double h4 = h3 * x, l4 = std::fma(h3, x, -h4) + l3 * x;
+    pw[4] = pow_bits(h4, l4, x, 4);
+    if (highest < 5) return;
+    const double h5 = h4 * x, l5 = std::fma(h4, x, -h5) + l4 * x;
+    pw[5] = pow_bits(h5, l5, x, 5);
+}
+
 void bare_sampling(const Terms& t, double centre_x, double zoom, int n, double* xs, double* ys, double* dys) {
     const double dx = 1 / (zoom * n / 2);
     double x = centre_x - 1 / zoom;
+    double pw[6];
     for (int k = 1; k <= n; ++k) {
         x = x + dx;
         xs[k] = x;
+        powers(x, t.highest, pw);
         double y = 0;
-        for (int i = 0; i < t.ny; ++i) y = y + term_value(t.y[size_t(i)], x);
+        for (int i = 0; i < t.ny; ++i) y = y + pw[t.y[size_t(i)].power] * t.y[size_t(i)].c;
         double dy = 0;
-        for (int i = 0; i < t.ndy; ++i) dy = dy + term_value(t.dy[size_t(i)], x);
+        for (int i = 0; i < t.ndy; ++i) dy = dy + pw[t.dy[size_t(i)].power] * t.dy[size_t(i)].c;
         ys[k] = y;
         dys[k] = dy;
     }
