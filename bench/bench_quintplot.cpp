@@ -6,6 +6,7 @@
 
 #include "bench/bench_table.h"
 #include "bench/direct_pixels.h"
+#include "bench/floor_power.h"
 #include "graph/core/grid_layout.h"
 #include "graph/widgets/graph_overlay.h"
 #include "quintplot/windows/quintplot_app.h"
@@ -73,38 +74,21 @@ Terms nonzero_terms(const std::array<double, 6>& c) {
     return t;
 }
 
-// pow(x, p)'s bits from the exact power hi + lo (to about 2^-104): glibc's
-// pow errs by at most 0.54 ulp, so where hi + lo lies farther than 1/16 ulp
-// from a rounding boundary, pow returns it rounded to nearest. Near a
-// boundary, at a power of two (whose lower neighbour is half an ulp
-// nearer) and outside 2^-960..2^1000, pow itself, through a pointer.
-double (*volatile const library_pow)(double, double) = [](double x, double p) { return std::pow(x, p); };
-inline double pow_bits(double hi, double lo, double x, int p) {
-    const double r = hi + lo;
-    const double rest = lo - (r - hi);
-    const double a = std::fabs(r);
-    const double ulp = std::bit_cast<double>(std::bit_cast<std::uint64_t>(a) + 1) - a;
-    if (a >= 0x1p-960 && a < 0x1p1000 && (std::bit_cast<std::uint64_t>(a) << 12) != 0 &&
-        16 * std::fabs(rest) < 7 * ulp)
-        return r;
-    return library_pow(x, p);
-}
-
 // x^0 .. x^5 with pow's bits, each power from the one below as a double-double.
 inline void powers(double x, int highest, double* pw) {
     pw[0] = 1, pw[1] = x;
     if (highest < 2) return;
     const double h2 = x * x, l2 = std::fma(x, x, -h2);
-    pw[2] = pow_bits(h2, l2, x, 2);
+    pw[2] = bench::pow_bits(h2, l2, x, 2);
     if (highest < 3) return;
     const double h3 = h2 * x, l3 = std::fma(h2, x, -h3) + l2 * x;
-    pw[3] = pow_bits(h3, l3, x, 3);
+    pw[3] = bench::pow_bits(h3, l3, x, 3);
     if (highest < 4) return;
     const double h4 = h3 * x, l4 = std::fma(h3, x, -h4) + l3 * x;
-    pw[4] = pow_bits(h4, l4, x, 4);
+    pw[4] = bench::pow_bits(h4, l4, x, 4);
     if (highest < 5) return;
     const double h5 = h4 * x, l5 = std::fma(h4, x, -h5) + l4 * x;
-    pw[5] = pow_bits(h5, l5, x, 5);
+    pw[5] = bench::pow_bits(h5, l5, x, 5);
 }
 
 void bare_sampling(const Terms& t, double centre_x, double zoom, int n, double* xs, double* ys, double* dys) {

@@ -1,5 +1,5 @@
 #pragma once
-// x^p for whole p from 2 to 5, with the bits of the C library's pow at a
+// x^p for whole p from 2 to 5 and x^0.5, with the bits of the C library's pow at a
 // fraction of its cost. pow is not correctly rounded, so x * x is not its
 // result; but the library bounds its error by 0.54 ulp, so wherever the exact
 // power lies farther than 1/16 ulp from a rounding boundary, pow gives the
@@ -50,6 +50,17 @@ inline double rounded(Wide w, double x, double p) {
     return library_pow(x, p);
 }
 
+// The same for the square root s of a: s + t is the exact root to about
+// 2^-104, from the exact residual a - s * s.
+inline double rounded_root(double s, double a) {
+    const double t = std::fma(-s, s, a) / (s + s);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(s);
+    const std::uint64_t exponent = bits >> 52 & 0x7ff;
+    const bool plain = exponent - 63 < 1960 && (bits & 0xfffffffffffff) != 0;
+    if (plain && std::fabs(t) < std::bit_cast<double>(exponent << 52) * 0x1.cp-54) return s;
+    return library_pow(a, 0.5);
+}
+
 }  // namespace power_detail
 
 // pow(x, p) bit for bit, for p = 2, 3, 4 or 5.
@@ -62,6 +73,18 @@ inline double whole_power(double x, int p) {
     case 4: return rounded(squared(x2), x, 4);
     default: return rounded(times(squared(x2), x), x, 5);
     }
+}
+
+// pow(a, 0.5) bit for bit (also at -0, -inf and negative a, through pow).
+inline double half_power(double a) {
+    return power_detail::rounded_root(std::sqrt(a), a);
+}
+
+// pow(x, p) bit for bit, the shortcuts above where p is one of theirs.
+inline double pow_bits(double x, double p) {
+    if (p == 2 || p == 3 || p == 4 || p == 5) return whole_power(x, int(p));
+    if (p == 0.5) return half_power(x);
+    return library_pow(x, p);
 }
 
 }  // namespace tavolan

@@ -1,5 +1,6 @@
 #include "nestplot/core/catalogue.h"
 
+#include "graph/core/power.h"
 #include "toolkit/core/number_text.h"
 
 #include <array>
@@ -45,11 +46,12 @@ TAVOLAN_ONE_COPY double scale(double n, double x) {
 TAVOLAN_ONE_COPY double divide(double n, double x) {
     return n == 0 ? 0.0 : x / n;
 }
+// pow's bits, without its cost for the common exponents 2 to 5 and 0.5.
 TAVOLAN_ONE_COPY double power(double n, double x) {
-    return std::pow(x, n);
+    return pow_bits(x, n);
 }
 TAVOLAN_ONE_COPY double abs_power(double n, double x) {
-    return n == 0 ? 0.0 : std::pow(std::fabs(x), n);
+    return n == 0 ? 0.0 : pow_bits(std::fabs(x), n);
 }
 TAVOLAN_ONE_COPY double exponential(double n, double x) {
     return std::pow(n, x);

@@ -16,6 +16,12 @@ PassFunction::PassFunction(const ComposedFunction& f)
                            : kind == kIdentity ? Slot::identity
                                                : Slot::call};
     }
+    const auto ignores_x = [&](int k) {
+        const int kind = f.slot[size_t(k)].kind;
+        return kind == kConstant || kind < 0 || kind >= kFunctionKindCount;
+    };
+    free_of_x = true;
+    for (int j = 1; j <= 4; ++j) free_of_x = free_of_x && (ignores_x(2 * j - 1) || ignores_x(2 * j));
 }
 
 double PassFunction::operator()(double x) const {
@@ -31,6 +37,21 @@ double PassFunction::operator()(double x) const {
 }
 
 void sample_function(SampleStore& s, const Viewport& v, int n, const PassFunction& f) {
+    if (f.free_of_x) {
+        // The same value at every x, so the same chord's slope: each taken once.
+        double y = 0, dy = 0;
+        sample_grid(
+            s, v, n,
+            [&](double x0, double dx) {
+                y = s.sample_y[0] = f(x0);
+                dy = (y - y) / dx;
+            },
+            [&](int k, double, double) {
+                s.sample_y[k] = y;
+                s.sample_dy[k] = dy;
+            });
+        return;
+    }
     sample_grid(
         s, v, n, [&](double x0, double) { s.sample_y[0] = f(x0); },
         [&](int k, double x, double dx) {

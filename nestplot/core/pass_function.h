@@ -34,6 +34,10 @@ struct PassFunction {
         }
     };
     std::array<Slot, 9> slot{};  // 1..8
+    // True when every pair's inner or outer slot ignores its argument (=n,
+    // or no kind): the function then has one value for the whole pass, which
+    // the pass takes once (the default function is such a one).
+    bool free_of_x = false;
     double (*op1)(double, double) = nullptr;
     double (*op2)(double, double) = nullptr;
     double (*op4)(double, double) = nullptr;

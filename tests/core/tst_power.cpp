@@ -1,5 +1,5 @@
-// The whole powers of the sampling passes against the library's pow, bit
-// for bit: the plot pass tells 0 from -0 and every value from its neighbours.
+// The powers of the sampling passes against the library's pow, bit for bit:
+// the plot pass tells 0 from -0 and every value from its neighbours.
 #include "graph/core/power.h"
 #include "tests/support/test_support.h"
 
@@ -101,35 +101,37 @@ void PowerTest::boundaries_data() {
 
 void PowerTest::boundaries() {
     QFETCH(double, x);
-    for (int p = 2; p <= 5; ++p)
-        QVERIFY2(same_bits(whole_power(x, p), library(x, p)),
-                 qPrintable(QStringLiteral("x^%1: %2 for %3")
-                                .arg(p)
-                                .arg(whole_power(x, p), 0, 'g', 17)
-                                .arg(library(x, p), 0, 'g', 17)));
+    // The shortcuts' exponents, and two that go to pow.
+    for (const double p : {2.0, 3.0, 4.0, 5.0, 0.5, 2.5, -2.0})
+        QVERIFY2(same_bits(pow_bits(x, p), library(x, p)), qPrintable(QStringLiteral("x^%1: %2 for %3")
+                                                                          .arg(p)
+                                                                          .arg(pow_bits(x, p), 0, 'g', 17)
+                                                                          .arg(library(x, p), 0, 'g', 17)));
 }
 
 void PowerTest::randomInputs_data() {
-    QTest::addColumn<int>("p");
+    QTest::addColumn<double>("p");
     QTest::addColumn<bool>("wide");  // magnitudes 1e-30 to 1e30, else [-1, 1]
-    for (int p = 2; p <= 5; ++p) {
+    for (const double p : {2.0, 3.0, 4.0, 5.0, 0.5}) {
         QTest::newRow(qPrintable(QStringLiteral("x^%1 wide").arg(p))) << p << true;
         QTest::newRow(qPrintable(QStringLiteral("x^%1 in [-1, 1]").arg(p))) << p << false;
     }
 }
 
 void PowerTest::randomInputs() {
-    QFETCH(int, p);
+    QFETCH(double, p);
     QFETCH(bool, wide);
-    std::mt19937_64 rng(20270104u + unsigned(p) * 2 + wide);
+    std::mt19937_64 rng(20270104u + unsigned(p * 4) + wide);
     std::uniform_real_distribution<double> exponent(-30, 30), unit(-1, 1);
     std::bernoulli_distribution negative(0.5);
     for (int i = 0; i < kRandomPerPower; ++i) {
         const double x = wide ? (negative(rng) ? -1 : 1) * std::pow(10.0, exponent(rng)) : unit(rng);
-        const double fast = whole_power(x, p), slow = library(x, p);
+        // Square roots of the magnitudes (of a negative number pow gives NaN).
+        const double base = p == 0.5 && i % 8 ? std::fabs(x) : x;
+        const double fast = pow_bits(base, p), slow = library(base, p);
         if (!same_bits(fast, slow))
             QFAIL(qPrintable(QStringLiteral("%1^%2: %3 for %4")
-                                 .arg(x, 0, 'g', 17)
+                                 .arg(base, 0, 'g', 17)
                                  .arg(p)
                                  .arg(fast, 0, 'g', 17)
                                  .arg(slow, 0, 'g', 17)));
