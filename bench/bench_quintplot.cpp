@@ -196,30 +196,50 @@ void BM_overlay_grid(benchmark::State& state) {
 BENCHMARK(BM_overlay_grid)->Unit(benchmark::kMicrosecond);
 
 // The same lines, boxes and numbers from positions worked out beforehand,
-// straight through a painter.
-void BM_overlay_grid_floor(benchmark::State& state) {
-    bench::start_clean();
-    const PlotMapping m = PlotMapping::of(form->graph->view, 400, 400);
-    const GridLayout g = grid_layout(m);
-    const auto labels = grid_label_rects(g, m, QFontMetrics(overlay_label_font()));
-    QImage img = form->graph->Picture1->image().copy();
-    const QColor line(255, 255, 255, 80), halo(0, 0, 0, 170), ink(255, 255, 255);
-    for (auto _ : state) {
+// straight through a painter; checked against the overlay's pixels first.
+struct GridFloor {
+    GridLayout g;
+    std::vector<std::pair<QString, QRect>> labels;
+    QFont font = overlay_label_font();
+    explicit GridFloor(const Viewport& view) {
+        const PlotMapping m = PlotMapping::of(view, 400, 400);
+        g = grid_layout(m);
+        labels = grid_label_rects(g, m, QFontMetrics(font));
+    }
+    void draw(QImage& img) const {
+        const QColor line(255, 255, 255, 80), halo(0, 0, 0, 170), ink(255, 255, 255);
         QPainter painter(&img);
-        painter.setPen(QPen(line, 0));
-        for (const GridLine& l : g.xs)
-            painter.drawLine(QPointF(l.pixel + 0.5, 0), QPointF(l.pixel + 0.5, 400));
-        for (const GridLine& l : g.ys)
-            painter.drawLine(QPointF(0, l.pixel + 0.5), QPointF(400, l.pixel + 0.5));
-        painter.setFont(overlay_label_font());
+        // The cosmetic pen's pixels, as one-pixel rectangles.
+        for (const GridLine& l : g.xs) painter.fillRect(QRect(l.pixel, 0, 1, 400), line);
+        for (const GridLine& l : g.ys) painter.fillRect(QRect(0, l.pixel, 400, 1), line);
+        painter.setFont(font);
         painter.setPen(ink);
         for (const auto& [text, rect] : labels) {
             painter.fillRect(rect, halo);
             painter.drawText(rect, Qt::AlignCenter, text);
         }
-        painter.end();
+    }
+};
+
+void BM_overlay_grid_floor(benchmark::State& state) {
+    bench::start_clean();
+    const GridFloor grid(form->graph->view);
+    QImage img = form->graph->Picture1->image().copy();
+    for (auto _ : state) {
+        grid.draw(img);
         benchmark::ClobberMemory();
     }
+}
+
+bool grid_floor_matches() {
+    GraphOverlay& overlay = form->graph->overlay();
+    overlay.set_grid_shown(true);
+    const QImage shown = overlay.composed_image();
+    overlay.set_grid_shown(false);
+    QImage img = form->graph->Picture1->image().copy();
+    GridFloor(form->graph->view).draw(img);
+    if (img != shown) std::fprintf(stderr, "grid overlay: the floor draws another picture\n");
+    return img == shown;
 }
 BENCHMARK(BM_overlay_grid_floor)->Unit(benchmark::kMicrosecond);
 
@@ -234,7 +254,7 @@ int main(int argc, char** argv) {
     app.set_end_action([] {});
     app.set_warning_sink([](const QString&) {});
     form = &app.start();
-    if (!floor_matches()) return 1;
+    if (!floor_matches() || !grid_floor_matches()) return 1;
     quint::QuintplotApp fine_app;
     fine_app.set_end_action([] {});
     fine_app.set_warning_sink([](const QString&) {});

@@ -13,7 +13,9 @@ namespace tavolan::bench {
 // from a rounding boundary, pow returns it rounded to nearest. Near a
 // boundary, at a power of two (whose lower neighbour is half an ulp
 // nearer) and outside 2^-960..2^1000, pow itself, through a pointer.
-inline double (*volatile const library_pow)(double, double) = [](double x, double p) { return std::pow(x, p); };
+inline double (*volatile const library_pow)(double, double) = [](double x, double p) {
+    return std::pow(x, p);
+};
 inline double pow_bits(double hi, double lo, double x, double p) {
     const double r = hi + lo;
     const double rest = lo - (r - hi);
