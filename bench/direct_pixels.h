@@ -204,12 +204,16 @@ inline void quint_direct(DirectImage img, const SampleStore& s, const Viewport& 
 // The same passes at a finer ratio, into an image of that many device pixels
 // per pixel: quintplot's dots on their own point, nestplot's on their pixel's
 // centre, lines between pixel centres.
-inline void quint_direct_fine(DirectImage img, const DirectImage::Fine& fine, const SampleStore& s,
+inline void quint_direct_fine(DirectImage img, const DirectImage::Fine& shapes, const SampleStore& s,
                               const Viewport& v, double w, double h, QRgb main, QRgb deriv) {
+    // Locals, so that the pixels written cannot overwrite them as far as the
+    // compiler knows, and they stay in registers.
+    const DirectImage::Fine fine = shapes;
+    const double ox = v.origin_x, oy = v.origin_y;
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = fine.stamps->ratio();
     auto dot = [&](double x, double y, QRgb c) {
-        const double px = (v.origin_x + x * sx) + 0.5;
-        const double py = (v.origin_y + y * sy) + 0.5;
+        const double px = (ox + x * sx) + 0.5;
+        const double py = (oy + y * sy) + 0.5;
         if (x == 0 || y == 0) return;
         if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) return;
         img.stamp(fine, double(float(px)) * r, double(float(py)) * r, c);
@@ -221,13 +225,15 @@ inline void quint_direct_fine(DirectImage img, const DirectImage::Fine& fine, co
     }
 }
 
-inline void nest_direct_fine(DirectImage img, const DirectImage::Fine& fine, const SampleStore& s,
+inline void nest_direct_fine(DirectImage img, const DirectImage::Fine& shapes, const SampleStore& s,
                              const Viewport& v, double w, double h, QRgb main, QRgb deriv, bool join) {
+    const DirectImage::Fine fine = shapes;  // locals, as above
+    const double ox = v.origin_x, oy = v.origin_y;
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = fine.stamps->ratio();
     int last_x[2] = {0, 0}, last_y[2] = {0, 0};
     auto dot = [&](int c, double x, double y, QRgb rgb) {
-        const double px = (v.origin_x + x * sx) + 0.5;
-        const double py = (v.origin_y + y * sy) + 0.5;
+        const double px = (ox + x * sx) + 0.5;
+        const double py = (oy + y * sy) + 0.5;
         if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) {
             last_x[c] = last_y[c] = 0;
             return;
