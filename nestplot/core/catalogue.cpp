@@ -147,6 +147,13 @@ OperatorFunction operator_function(int op) {
     }
 }
 
+TAVOLAN_ONE_COPY double log_with(double log_n, double n, double x) {
+    return x == 0 || n == 0 ? 0.0 : std::log(std::fabs(x)) / log_n;
+}
+TAVOLAN_ONE_COPY double log_of_base(double n) {
+    return std::log(std::fabs(n));
+}
+
 double fgen(const ComposedFunction& f, int select8, double x) {
     if (select8 < 1 || select8 > 8) return 0.0;
     const FunctionSlot& slot = f.slot[size_t(select8)];

@@ -10,10 +10,11 @@ PassFunction::PassFunction(const ComposedFunction& f)
     : op1(operator_function(f.op1)), op2(operator_function(f.op2)), op4(operator_function(f.op4)) {
     for (int k = 1; k <= 8; ++k) {
         const int kind = f.slot[size_t(k)].kind;
-        slot[size_t(k)] = {kind_function(kind),
-                           parse_number(std::string_view(f.slot[size_t(k)].constant_text)),
+        const double n = parse_number(std::string_view(f.slot[size_t(k)].constant_text));
+        slot[size_t(k)] = {kind_function(kind), n, kind == kLog ? log_of_base(n) : 0.0,
                            kind == kConstant   ? Slot::constant
                            : kind == kIdentity ? Slot::identity
+                           : kind == kLog      ? Slot::logarithm
                                                : Slot::call};
     }
     const auto ignores_x = [&](int k) {
