@@ -36,14 +36,15 @@ inline double root_bits(double a) {
 // pow(x, p) for any p: the shortcuts for 2 to 5 and 0.5, else pow.
 inline double any_pow(double x, double p) {
     if (p == 0.5) return root_bits(x);
-    if (p != 2 && p != 3 && p != 4 && p != 5) return library_pow(x, p);
-    double hi = x * x, lo = std::fma(x, x, -hi);
-    for (double q = 2; q < p; ++q) {
-        const double h = hi * x;
-        lo = std::fma(hi, x, -h) + lo * x;
-        hi = h;
-    }
-    return pow_bits(hi, lo, x, p);
+    if (!(p >= 2 && p <= 5) || p != int(p)) return library_pow(x, p);
+    const double h2 = x * x, l2 = std::fma(x, x, -h2);
+    if (p == 2) return pow_bits(h2, l2, x, 2);
+    const double h3 = h2 * x, l3 = std::fma(h2, x, -h3) + l2 * x;
+    if (p == 3) return pow_bits(h3, l3, x, 3);
+    const double h4 = h3 * x, l4 = std::fma(h3, x, -h4) + l3 * x;
+    if (p == 4) return pow_bits(h4, l4, x, 4);
+    const double h5 = h4 * x, l5 = std::fma(h4, x, -h5) + l4 * x;
+    return pow_bits(h5, l5, x, 5);
 }
 
 }  // namespace tavolan::bench
