@@ -304,9 +304,12 @@ int main(int argc, char** argv) {
                              "BM_nest_plot_floor_lines", 1.5),
             bench::reference_row("plot pass nestplot vs QPainter drawEllipse", "BM_nest_plot_pass_lines",
                                  "BM_nest_plot_qpainter_lines", 0.1),
-            bench::ratio_row("plot pass quintplot at ratio 2, 20000 dots", "BM_quint_plot_pass_fine",
-                             "BM_quint_plot_floor_fine", 1.5),
-            bench::ratio_row("plot pass nestplot at ratio 2, dots + lines", "BM_nest_plot_pass_lines_fine",
-                             "BM_nest_plot_floor_lines_fine", 1.5),
+            // At ratio 2 both sides write each dot with the surface's ring
+            // shapes, so the other side bounds only the pass around that
+            // writer and is not a floor: at parity it is not flagged as slower.
+            bench::reference_row("plot pass quintplot at ratio 2, same ring writer",
+                                 "BM_quint_plot_pass_fine", "BM_quint_plot_floor_fine", 1.5),
+            bench::reference_row("plot pass nestplot at ratio 2, same ring writer",
+                                 "BM_nest_plot_pass_lines_fine", "BM_nest_plot_floor_lines_fine", 1.5),
         });
 }

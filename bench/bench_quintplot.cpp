@@ -6,6 +6,7 @@
 
 #include "bench/bench_table.h"
 #include "bench/direct_pixels.h"
+#include "bench/floor_power.h"
 #include "graph/core/grid_layout.h"
 #include "graph/widgets/graph_overlay.h"
 #include "quintplot/windows/quintplot_app.h"
@@ -15,9 +16,12 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -53,33 +57,52 @@ BENCHMARK(BM_quintplot_go_fine)->Unit(benchmark::kMicrosecond);
 // coefficient 0 adds a signed zero, which leaves a sum that starts at +0 as
 // it is, as long as the power is finite: |x| <= 1 here.
 struct Term {
-    double power, c;
+    int power;
+    double c;
 };
 struct Terms {
     std::array<Term, 6> y, dy;
     int ny = 0, ndy = 0;
+    int highest = 0;  // the highest power any term needs
 };
 Terms nonzero_terms(const std::array<double, 6>& c) {
     Terms t;
     for (int i = 5; i >= 0; --i)
-        if (c[i] != 0) t.y[size_t(t.ny++)] = {double(i), c[i]};
+        if (c[i] != 0) t.y[size_t(t.ny++)] = {i, c[i]}, t.highest = std::max(t.highest, i);
     for (int i = 5; i >= 1; --i)
-        if (c[i] != 0) t.dy[size_t(t.ndy++)] = {double(i - 1), i * c[i]};
+        if (c[i] != 0) t.dy[size_t(t.ndy++)] = {i - 1, i * c[i]};
     return t;
 }
-inline double term_value(const Term& t, double x) {
-    return (t.power == 0 ? 1.0 : t.power == 1 ? x : std::pow(x, t.power)) * t.c;
+
+// x^0 .. x^5 with pow's bits, each power from the one below as a double-double.
+inline void powers(double x, int highest, double* pw) {
+    pw[0] = 1, pw[1] = x;
+    if (highest < 2) return;
+    const double h2 = x * x, l2 = std::fma(x, x, -h2);
+    pw[2] = bench::pow_bits(h2, l2, x, 2);
+    if (highest < 3) return;
+    const double h3 = h2 * x, l3 = std::fma(h2, x, -h3) + l2 * x;
+    pw[3] = bench::pow_bits(h3, l3, x, 3);
+    if (highest < 4) return;
+    const double h4 = h3 * x, l4 = std::fma(h3, x, -h4) + l3 * x;
+    pw[4] = bench::pow_bits(h4, l4, x, 4);
+    if (highest < 5) return;
+    const double h5 = h4 * x, l5 = std::fma(h4, x, -h5) + l4 * x;
+    pw[5] = bench::pow_bits(h5, l5, x, 5);
 }
+
 void bare_sampling(const Terms& t, double centre_x, double zoom, int n, double* xs, double* ys, double* dys) {
     const double dx = 1 / (zoom * n / 2);
     double x = centre_x - 1 / zoom;
+    double pw[6];
     for (int k = 1; k <= n; ++k) {
         x = x + dx;
         xs[k] = x;
+        powers(x, t.highest, pw);
         double y = 0;
-        for (int i = 0; i < t.ny; ++i) y = y + term_value(t.y[size_t(i)], x);
+        for (int i = 0; i < t.ny; ++i) y = y + pw[t.y[size_t(i)].power] * t.y[size_t(i)].c;
         double dy = 0;
-        for (int i = 0; i < t.ndy; ++i) dy = dy + term_value(t.dy[size_t(i)], x);
+        for (int i = 0; i < t.ndy; ++i) dy = dy + pw[t.dy[size_t(i)].power] * t.dy[size_t(i)].c;
         ys[k] = y;
         dys[k] = dy;
     }
@@ -173,30 +196,50 @@ void BM_overlay_grid(benchmark::State& state) {
 BENCHMARK(BM_overlay_grid)->Unit(benchmark::kMicrosecond);
 
 // The same lines, boxes and numbers from positions worked out beforehand,
-// straight through a painter.
-void BM_overlay_grid_floor(benchmark::State& state) {
-    bench::start_clean();
-    const PlotMapping m = PlotMapping::of(form->graph->view, 400, 400);
-    const GridLayout g = grid_layout(m);
-    const auto labels = grid_label_rects(g, m, QFontMetrics(overlay_label_font()));
-    QImage img = form->graph->Picture1->image().copy();
-    const QColor line(255, 255, 255, 80), halo(0, 0, 0, 170), ink(255, 255, 255);
-    for (auto _ : state) {
+// straight through a painter; checked against the overlay's pixels first.
+struct GridFloor {
+    GridLayout g;
+    std::vector<std::pair<QString, QRect>> labels;
+    QFont font = overlay_label_font();
+    explicit GridFloor(const Viewport& view) {
+        const PlotMapping m = PlotMapping::of(view, 400, 400);
+        g = grid_layout(m);
+        labels = grid_label_rects(g, m, QFontMetrics(font));
+    }
+    void draw(QImage& img) const {
+        const QColor line(255, 255, 255, 80), halo(0, 0, 0, 170), ink(255, 255, 255);
         QPainter painter(&img);
-        painter.setPen(QPen(line, 0));
-        for (const GridLine& l : g.xs)
-            painter.drawLine(QPointF(l.pixel + 0.5, 0), QPointF(l.pixel + 0.5, 400));
-        for (const GridLine& l : g.ys)
-            painter.drawLine(QPointF(0, l.pixel + 0.5), QPointF(400, l.pixel + 0.5));
-        painter.setFont(overlay_label_font());
+        // The cosmetic pen's pixels, as one-pixel rectangles.
+        for (const GridLine& l : g.xs) painter.fillRect(QRect(l.pixel, 0, 1, 400), line);
+        for (const GridLine& l : g.ys) painter.fillRect(QRect(0, l.pixel, 400, 1), line);
+        painter.setFont(font);
         painter.setPen(ink);
         for (const auto& [text, rect] : labels) {
             painter.fillRect(rect, halo);
             painter.drawText(rect, Qt::AlignCenter, text);
         }
-        painter.end();
+    }
+};
+
+void BM_overlay_grid_floor(benchmark::State& state) {
+    bench::start_clean();
+    const GridFloor grid(form->graph->view);
+    QImage img = form->graph->Picture1->image().copy();
+    for (auto _ : state) {
+        grid.draw(img);
         benchmark::ClobberMemory();
     }
+}
+
+bool grid_floor_matches() {
+    GraphOverlay& overlay = form->graph->overlay();
+    overlay.set_grid_shown(true);
+    const QImage shown = overlay.composed_image();
+    overlay.set_grid_shown(false);
+    QImage img = form->graph->Picture1->image().copy();
+    GridFloor(form->graph->view).draw(img);
+    if (img != shown) std::fprintf(stderr, "grid overlay: the floor draws another picture\n");
+    return img == shown;
 }
 BENCHMARK(BM_overlay_grid_floor)->Unit(benchmark::kMicrosecond);
 
@@ -211,7 +254,7 @@ int main(int argc, char** argv) {
     app.set_end_action([] {});
     app.set_warning_sink([](const QString&) {});
     form = &app.start();
-    if (!floor_matches()) return 1;
+    if (!floor_matches() || !grid_floor_matches()) return 1;
     quint::QuintplotApp fine_app;
     fine_app.set_end_action([] {});
     fine_app.set_warning_sink([](const QString&) {});

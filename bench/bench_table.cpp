@@ -176,11 +176,18 @@ int print_rows(const std::vector<Row>& rows, const Measures& measures, const std
         const Summary figure = summarise(f->second, row.counter);
         const Summary floor = summarise(b->second, row.counter);
         const double ratio = figure.median / floor.median;
+        // A verdict changes only beyond the run's noise: the medians and the
+        // minima must both be past the bound, or a busy moment on one side
+        // would flip it from one run to the next.
         std::string verdict = "-";
-        if (row.goal == Goal::ratio_at_most) verdict = ratio <= row.target ? "met" : "MISSED";
+        if (row.goal == Goal::ratio_at_most)
+            verdict = ratio > row.target && figure.min / floor.min > row.target ? "MISSED" : "met";
         if (row.goal == Goal::extra_at_most)
-            verdict = figure.median - floor.median <= row.target ? "met" : "MISSED";
-        if (!row.reference && floor.median - figure.median > floor.spread) verdict = "FLOOR SLOWER";
+            verdict = figure.median - floor.median > row.target && figure.min - floor.min > row.target
+                          ? "MISSED"
+                          : "met";
+        if (!row.reference && floor.median - figure.median > floor.spread && floor.min > figure.min)
+            verdict = "FLOOR SLOWER";
         lines << row.title << '\t' << format_value(figure.median, row.counter) << '\t'
               << format_value(figure.min, row.counter) << '\t' << format_value(floor.median, row.counter)
               << '\t' << format_value(floor.min, row.counter) << '\t' << three_figures(ratio) << "x\t"

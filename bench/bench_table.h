@@ -4,8 +4,10 @@
 // median and the minimum of their repetitions, the ratio of the medians and the
 // target. The repetitions of all cases are interleaved (in a random order), so
 // that a busy moment of a shared machine falls on a figure and its floor alike.
-// A row whose floor is slower than its figure by more than the floor's own
-// spread says so in place of a verdict: such a floor bounds nothing. The rows
+// A row is missed only when the ratio of the medians and that of the minima
+// are both past its target; a row whose floor is slower than its figure by
+// more than the floor's own spread, and in its minimum too, says so in place
+// of a verdict: such a floor bounds nothing. The rows
 // also go, tab-separated, to the file named by --table_out=FILE, from which
 // scripts/bench prints one table for all.
 

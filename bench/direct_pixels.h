@@ -1,11 +1,11 @@
 #pragma once
 // Floors of the plot pass: the same rules and the same pixels as the product's
 // plot pass, written straight into the image's scan lines with nothing else
-// around them (no dirty rectangle, no clipping, no widget), at ratio 1 and,
-// with the surface's own shapes, at a finer one. Also a QPainter
+// around them (no dirty rectangle, no clipping, no widget), with their own
+// mapping and culling, at ratio 1 and, with the surface's own shapes, at a
+// finer one. Also a QPainter
 // sink, to show what drawing each dot as an ellipse would cost.
 
-#include "graph/core/plot_rules.h"
 #include "graph/core/sample_store.h"
 #include "graph/core/viewport.h"
 #include "toolkit/core/colour.h"
@@ -175,31 +175,45 @@ inline void direct_frame(QImage& image, DirectImage& img, const Viewport& v, dou
     img.line(cx, cy - 10, cx, cy + 10, grey);
 }
 
-// The plot rules' sink for the passes below: nothing but the pixels, with no
-// area marked for a repaint and nothing counted.
-struct DirectSink {
-    DirectImage img;
-    void circle(float x, float y, Colour c) { img.ring_at(x, y, to_qrgb(c)); }
-    void circle_at(int cx, int cy, Colour c) { img.ring(cx, cy, to_qrgb(c)); }
-    void line_between(int x1, int y1, int x2, int y2, Colour c) { img.line(x1, y1, x2, y2, to_qrgb(c)); }
-};
+// A colour 0x00BBGGRR as the image's 0xFFRRGGBB.
+inline QRgb direct_rgb(Colour c) {
+    return 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+}
 
-// quintplot's plot pass: unrounded dots, samples with x or value 0 skipped.
+// quintplot's plot pass, written out apart from the product's plot rules:
+// px = (origin + x * scale) + 0.5 in that order, samples with x or value 0
+// skipped, and those outside the surface grown by half its size on every
+// side (NaN too); each dot the ring around the pixel holding its point.
 inline void quint_direct(DirectImage img, const SampleStore& s, const Viewport& v, double w, double h,
                          Colour main, Colour deriv) {
-    DirectSink sink{img};
-    plot_exact_dots(sink, s, v, w, h, main, deriv);
+    const double ox = v.origin_x, oy = v.origin_y, sx = v.zoom * w / 2, sy = -v.zoom * h / 2;
+    const double left = -w / 2, right = 3 * w / 2, top = -h / 2, bottom = 3 * h / 2;
+    const QRgb m = direct_rgb(main), d = direct_rgb(deriv);
+    const auto dot = [&](double x, double y, QRgb c) {
+        if (x == 0 || y == 0) return;
+        const double px = (ox + x * sx) + 0.5, py = (oy + y * sy) + 0.5;
+        if (px >= left && px <= right && py >= top && py <= bottom) img.ring_at(float(px), float(py), c);
+    };
+    const int n = s.sample_count;
+    for (int i = 1; i <= n; ++i) {
+        dot(s.sample_x[i], s.sample_y[i], m);
+        dot(s.sample_x[i], s.sample_dy[i], d);
+    }
 }
 
 // The same passes at a finer ratio, into an image of that many device pixels
 // per pixel: quintplot's dots on their own point, nestplot's on their pixel's
 // centre, lines between pixel centres.
-inline void quint_direct_fine(DirectImage img, const DirectImage::Fine& fine, const SampleStore& s,
+inline void quint_direct_fine(DirectImage img, const DirectImage::Fine& shapes, const SampleStore& s,
                               const Viewport& v, double w, double h, QRgb main, QRgb deriv) {
+    // Locals, so that the pixels written cannot overwrite them as far as the
+    // compiler knows, and they stay in registers.
+    const DirectImage::Fine fine = shapes;
+    const double ox = v.origin_x, oy = v.origin_y;
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = fine.stamps->ratio();
     auto dot = [&](double x, double y, QRgb c) {
-        const double px = (v.origin_x + x * sx) + 0.5;
-        const double py = (v.origin_y + y * sy) + 0.5;
+        const double px = (ox + x * sx) + 0.5;
+        const double py = (oy + y * sy) + 0.5;
         if (x == 0 || y == 0) return;
         if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) return;
         img.stamp(fine, double(float(px)) * r, double(float(py)) * r, c);
@@ -211,13 +225,15 @@ inline void quint_direct_fine(DirectImage img, const DirectImage::Fine& fine, co
     }
 }
 
-inline void nest_direct_fine(DirectImage img, const DirectImage::Fine& fine, const SampleStore& s,
+inline void nest_direct_fine(DirectImage img, const DirectImage::Fine& shapes, const SampleStore& s,
                              const Viewport& v, double w, double h, QRgb main, QRgb deriv, bool join) {
+    const DirectImage::Fine fine = shapes;  // locals, as above
+    const double ox = v.origin_x, oy = v.origin_y;
     const double sx = v.zoom * w / 2, sy = -v.zoom * h / 2, r = fine.stamps->ratio();
     int last_x[2] = {0, 0}, last_y[2] = {0, 0};
     auto dot = [&](int c, double x, double y, QRgb rgb) {
-        const double px = (v.origin_x + x * sx) + 0.5;
-        const double py = (v.origin_y + y * sy) + 0.5;
+        const double px = (ox + x * sx) + 0.5;
+        const double py = (oy + y * sy) + 0.5;
         if (!(px >= -w / 2 && px <= 3 * w / 2 && py >= -h / 2 && py <= 3 * h / 2)) {
             last_x[c] = last_y[c] = 0;
             return;
@@ -239,11 +255,37 @@ inline void nest_direct_fine(DirectImage img, const DirectImage::Fine& fine, con
 
 // nestplot's plot pass: dots rounded to whole pixels, optionally joined back
 // to the curve's previous dot.
+// Written out as quint_direct is: the dot at floor(px + 0.5), floor(py + 0.5),
+// the line back to the curve's last dot unless that is 0, 0 or x * y is 0; a
+// sample outside the grown surface forgets the last dot.
 inline void nest_direct(DirectImage img, const SampleStore& s, const Viewport& v, double w, double h,
                         Colour main, Colour deriv, bool join) {
-    DirectSink sink{img};
-    PenMarkers pen;
-    plot_rounded_joined_dots(sink, pen, s, v, w, h, main, deriv, join);
+    const double ox = v.origin_x, oy = v.origin_y, sx = v.zoom * w / 2, sy = -v.zoom * h / 2;
+    const double left = -w / 2, right = 3 * w / 2, top = -h / 2, bottom = 3 * h / 2;
+    const QRgb rgb[2] = {direct_rgb(deriv), direct_rgb(main)};
+    int last_x[2] = {0, 0}, last_y[2] = {0, 0};
+    const auto whole = [](double p) {  // floor, for values well inside int range
+        const int i = int(p);
+        return double(i) > p ? i - 1 : i;
+    };
+    const auto dot = [&](int c, double x, double y) {
+        const double px = (ox + x * sx) + 0.5, py = (oy + y * sy) + 0.5;
+        if (!(px >= left && px <= right && py >= top && py <= bottom)) {
+            last_x[c] = last_y[c] = 0;
+            return;
+        }
+        const int qx = whole(px + 0.5), qy = whole(py + 0.5);
+        img.ring(qx, qy, rgb[c]);
+        if (join && last_x[c] != 0 && last_y[c] != 0 && x * y != 0)
+            img.line(qx, qy, last_x[c], last_y[c], rgb[c]);
+        last_x[c] = qx;
+        last_y[c] = qy;
+    };
+    const int n = s.sample_count;
+    for (int i = 1; i <= n; ++i) {
+        dot(1, s.sample_x[i], s.sample_y[i]);
+        dot(0, s.sample_x[i], s.sample_dy[i]);
+    }
 }
 
 // Each dot an ellipse of radius 1 through QPainter, the pen set per dot as the

@@ -156,8 +156,10 @@ void GraphOverlay::paint_grid(QPainter& painter, const PlotMapping& m) const {
     const int w = int(m.w), h = int(m.h);
     const qreal r = painter.device()->devicePixelRatioF();
     if (r == 1) {
-        for (const GridLine& l : g.xs) painter.drawLine(QPointF(l.pixel + 0.5, 0), QPointF(l.pixel + 0.5, h));
-        for (const GridLine& l : g.ys) painter.drawLine(QPointF(0, l.pixel + 0.5), QPointF(w, l.pixel + 0.5));
+        // One-pixel rectangles: the pixels of the cosmetic pen's lines, at a
+        // fraction of a line's cost.
+        for (const GridLine& l : g.xs) painter.fillRect(QRect(l.pixel, 0, 1, h), line);
+        for (const GridLine& l : g.ys) painter.fillRect(QRect(0, l.pixel, w, 1), line);
     } else {
         const int t = device_thickness(r);
         for (const GridLine& l : g.xs) {

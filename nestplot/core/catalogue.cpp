@@ -1,5 +1,6 @@
 #include "nestplot/core/catalogue.h"
 
+#include "graph/core/power.h"
 #include "toolkit/core/number_text.h"
 
 #include <array>
@@ -45,11 +46,12 @@ TAVOLAN_ONE_COPY double scale(double n, double x) {
 TAVOLAN_ONE_COPY double divide(double n, double x) {
     return n == 0 ? 0.0 : x / n;
 }
+// pow's bits, without its cost for the common exponents 2 to 5 and 0.5.
 TAVOLAN_ONE_COPY double power(double n, double x) {
-    return std::pow(x, n);
+    return pow_bits(x, n);
 }
 TAVOLAN_ONE_COPY double abs_power(double n, double x) {
-    return n == 0 ? 0.0 : std::pow(std::fabs(x), n);
+    return n == 0 ? 0.0 : pow_bits(std::fabs(x), n);
 }
 TAVOLAN_ONE_COPY double exponential(double n, double x) {
     return std::pow(n, x);
@@ -143,6 +145,13 @@ OperatorFunction operator_function(int op) {
     case kOver: return over;
     default: return no_operator;
     }
+}
+
+TAVOLAN_ONE_COPY double log_with(double log_n, double n, double x) {
+    return x == 0 || n == 0 ? 0.0 : std::log(std::fabs(x)) / log_n;
+}
+TAVOLAN_ONE_COPY double log_of_base(double n) {
+    return std::log(std::fabs(n));
 }
 
 double fgen(const ComposedFunction& f, int select8, double x) {

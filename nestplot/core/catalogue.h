@@ -87,6 +87,12 @@ using OperatorFunction = double (*)(double left, double right);
 KindFunction kind_function(int kind);
 OperatorFunction operator_function(int op);
 
+// The kind "log n (x)" with log |n| worked out beforehand, for a pass that
+// holds n fixed: the same bits as kind_function(kLog)(n, x).
+double log_with(double log_n, double n, double x);
+// log |n| as log_with wants it.
+double log_of_base(double n);
+
 // y of the whole model at x. Where the arithmetic has no value (0 to a
 // negative power, log to base 1, overflow) the IEEE result (NaN, +-inf) is
 // returned as it comes.

@@ -23,17 +23,27 @@ struct PassFunction {
     // The two kinds that only hand a value on (=n gives the constant, =x its
     // argument) are not called: a copy has no rounding and no operand order,
     // so no bit can differ, and the default function is made of them alone.
+    // The logarithm to base n takes log |n| once for the pass, which gives
+    // the same quotient as taking it at every sample.
     struct Slot {
-        enum Use : unsigned char { call, constant, identity };
+        enum Use : unsigned char { call, constant, identity, logarithm };
         double (*f)(double n, double x) = nullptr;
         double n = 0;
+        double log_n = 0;  // log |n|, for a logarithm
         Use use = call;
         // Forced inline, so that each slot keeps a call of its own.
         [[gnu::always_inline]] double operator()(double x) const {
-            return use == constant ? n : use == identity ? x : f(n, x);
+            return use == constant    ? n
+                   : use == identity  ? x
+                   : use == logarithm ? log_with(log_n, n, x)
+                                      : f(n, x);
         }
     };
     std::array<Slot, 9> slot{};  // 1..8
+    // True when every pair's inner or outer slot ignores its argument (=n,
+    // or no kind): the function then has one value for the whole pass, which
+    // the pass takes once (the default function is such a one).
+    bool free_of_x = false;
     double (*op1)(double, double) = nullptr;
     double (*op2)(double, double) = nullptr;
     double (*op4)(double, double) = nullptr;

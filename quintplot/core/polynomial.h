@@ -2,6 +2,7 @@
 // quintplot's arithmetic: the formula texts of a polynomial of degree up to
 // five and its exact derivative, and the sampling of both. No widget include.
 
+#include "graph/core/power.h"
 #include "graph/core/sample_store.h"
 
 #include <QString>
@@ -39,21 +40,22 @@ inline double derivative_at(const Coefficients& c, double x) {
 // or wheel notch: only a direct call reaches the slow side.
 inline constexpr double kPowersFinite = 1e60;
 
-// The same sums with the zero terms left out and no power call for x^0, x^1:
-// the same bits as polynomial_at and derivative_at wherever |x| < kPowersFinite.
+// The same sums with the zero terms left out, x^0 and x^1 as they are and
+// the higher powers by whole_power (pow's bits without its cost): the same
+// bits as polynomial_at and derivative_at wherever |x| < kPowersFinite.
 struct SparsePolynomial {
     explicit SparsePolynomial(const Coefficients& c) {
         for (int i = 5; i >= 2; --i)
-            if (c[i] != 0) y_terms[size_t(y_count++)] = {double(i), c[i]};
+            if (c[i] != 0) y_terms[size_t(y_count++)] = {i, c[i]};
         for (int i = 5; i >= 3; --i)
-            if (c[i] != 0) dy_terms[size_t(dy_count++)] = {double(i - 1), i * c[i]};
+            if (c[i] != 0) dy_terms[size_t(dy_count++)] = {i - 1, i * c[i]};
         c1 = c[1], c0 = c[0], dc2 = 2 * c[2];
         has1 = c[1] != 0, has0 = c[0] != 0, has_d1 = dc2 != 0, has_d0 = c[1] != 0;
     }
     double y(double x) const {
         double sum = 0;
         for (int t = 0; t < y_count; ++t)
-            sum = sum + std::pow(x, y_terms[size_t(t)].power) * y_terms[size_t(t)].c;
+            sum = sum + whole_power(x, y_terms[size_t(t)].power) * y_terms[size_t(t)].c;
         if (has1) sum = sum + x * c1;
         if (has0) sum = sum + c0;
         return sum;
@@ -61,14 +63,15 @@ struct SparsePolynomial {
     double dy(double x) const {
         double sum = 0;
         for (int t = 0; t < dy_count; ++t)
-            sum = sum + std::pow(x, dy_terms[size_t(t)].power) * dy_terms[size_t(t)].c;
+            sum = sum + whole_power(x, dy_terms[size_t(t)].power) * dy_terms[size_t(t)].c;
         if (has_d1) sum = sum + x * dc2;
         if (has_d0) sum = sum + c1;
         return sum;
     }
 
     struct Term {
-        double power, c;
+        int power;  // 2 to 5
+        double c;
     };
     std::array<Term, 4> y_terms{}, dy_terms{};
     int y_count = 0, dy_count = 0;

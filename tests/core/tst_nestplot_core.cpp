@@ -322,6 +322,7 @@ void NestplotCoreTest::badConstantsNeverCrash() {
 }
 
 void NestplotCoreTest::samplingPass_data() {
+    QTest::addColumn<int>("inner");
     QTest::addColumn<int>("outer");
     QTest::addColumn<QByteArray>("n");
     QTest::addColumn<double>("zoom");
@@ -329,13 +330,25 @@ void NestplotCoreTest::samplingPass_data() {
     QTest::addColumn<int>("count");
     // Curved functions, where a forward or central quotient differs from the
     // backward one in every sample, at a few zooms, centres and step counts.
-    QTest::newRow("x^2, default view, 1000") << int(kPower) << QByteArray("2") << 1.0 << 0.0 << 1000;
-    QTest::newRow("sin x, zoomed out, 100") << int(kSin) << QByteArray("1") << 0.125 << 0.0 << 100;
-    QTest::newRow("e^x off centre, 10000") << int(kNaturalExp) << QByteArray("1") << 4.0 << -2.75 << 10000;
-    QTest::newRow("ln x across 0, 1000") << int(kNaturalLog) << QByteArray("1") << 1.0 << 0.0 << 1000;
+    QTest::newRow("x^2, default view, 1000")
+        << int(kIdentity) << int(kPower) << QByteArray("2") << 1.0 << 0.0 << 1000;
+    QTest::newRow("sin x, zoomed out, 100")
+        << int(kIdentity) << int(kSin) << QByteArray("1") << 0.125 << 0.0 << 100;
+    QTest::newRow("e^x off centre, 10000")
+        << int(kIdentity) << int(kNaturalExp) << QByteArray("1") << 4.0 << -2.75 << 10000;
+    QTest::newRow("ln x across 0, 1000")
+        << int(kIdentity) << int(kNaturalLog) << QByteArray("1") << 1.0 << 0.0 << 1000;
+    // Functions without x, whose value the pass takes once: a finite one, an
+    // infinite one (its slope NaN), and one whose outer slot drops its x.
+    QTest::newRow("no x: 2^2") << int(kConstant) << int(kPower) << QByteArray("2") << 1.0 << 0.0 << 1000;
+    QTest::newRow("no x: log base 1 of 2")
+        << int(kConstant) << int(kLog) << QByteArray("1") << 1.0 << 0.0 << 1000;
+    QTest::newRow("no x: =n after sin x")
+        << int(kSin) << int(kConstant) << QByteArray("-0") << 0.25 << 3.0 << 10000;
 }
 
 void NestplotCoreTest::samplingPass() {
+    QFETCH(int, inner);
     QFETCH(int, outer);
     QFETCH(QByteArray, n);
     QFETCH(double, zoom);
@@ -343,7 +356,7 @@ void NestplotCoreTest::samplingPass() {
     QFETCH(int, count);
     // y = outer(inner x) + 0: pair 1 carries the function, the others give 0.
     ComposedFunction f = default_model();
-    f.slot[1] = {kIdentity, "1"};
+    f.slot[1] = {inner, "2"};
     f.slot[2] = {outer, n.toStdString()};
     for (int k = 3; k <= 8; ++k) f.slot[size_t(k)] = {kConstant, "0"};
     f.op1 = kPlus, f.op2 = kPlus, f.op4 = kPlus;

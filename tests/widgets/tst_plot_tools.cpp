@@ -516,6 +516,35 @@ void PlotToolsTest::gridNumbersOnTheirPixels() {
     QVERIFY(shown.pixel(one.pixel, row) != plain.pixel(one.pixel, row));
     QCOMPARE(shown.pixel(one.pixel + 1, row), plain.pixel(one.pixel + 1, row));
     for (const GridLine& l : g.ys) QCOMPARE(l.pixel, int(std::floor(q.graph().view.map_y(l.value, 400))));
+    // The lines are the pixels of one-pixel cosmetic lines through the pixel
+    // centres, crossings blended twice; the numbers' boxes aside.
+    QImage lines = plain.copy();
+    {
+        QPainter painter(&lines);
+        QColor ink = overlay_ink(q.surface().back_colour());
+        ink.setAlpha(80);
+        painter.setPen(QPen(ink, 0));
+        for (const GridLine& l : g.xs)
+            painter.drawLine(QPointF(l.pixel + 0.5, 0), QPointF(l.pixel + 0.5, 400));
+        for (const GridLine& l : g.ys)
+            painter.drawLine(QPointF(0, l.pixel + 0.5), QPointF(400, l.pixel + 0.5));
+    }
+    QRegion numbers;
+    for (const auto& [text, rect] : grid_label_rects(g, m, QFontMetrics(overlay_label_font())))
+        numbers += rect;
+    int line_pixels = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) {
+            if (numbers.contains(QPoint(x, y))) continue;
+            line_pixels += lines.pixel(x, y) != plain.pixel(x, y);
+            if (shown.pixel(x, y) != lines.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3 for %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(shown.pixel(x, y), 0, 16)
+                                     .arg(lines.pixel(x, y), 0, 16)));
+        }
+    QVERIFY(line_pixels > 400);
     // The numbers: the x axis is at row 240 here, the label "0.4" just right of its line under it.
     QCOMPARE(g.label_row, 240);
     QCOMPARE(g.label_row, int(std::floor(m.origin_y + 0.5)));

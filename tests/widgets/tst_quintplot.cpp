@@ -100,6 +100,10 @@ void QuintplotTest::formulaTexts() {
 
 namespace {
 
+// The library's pow through a pointer the compiler cannot see through: with
+// a constant exponent it would fold pow(x, 2.0) into x * x, another result.
+double (*volatile const library_pow)(double, double) = [](double x, double p) { return std::pow(x, p); };
+
 // The sampling pass as its arithmetic is worded: x accumulated from the left
 // edge, every term x^i * c_i by the power operation, zero coefficients too,
 // summed from the highest power down.
@@ -110,9 +114,9 @@ void sums_written_out(const Viewport& v, const Coefficients& c, SampleStore& s) 
         x = x + dx;
         s.sample_x[k] = x;
         double y = 0;
-        for (int i = 5; i >= 0; --i) y = y + std::pow(x, double(i)) * c[i];
+        for (int i = 5; i >= 0; --i) y = y + library_pow(x, double(i)) * c[i];
         double dy = 0;
-        for (int i = 5; i >= 1; --i) dy = dy + std::pow(x, double(i - 1)) * (i * c[i]);
+        for (int i = 5; i >= 1; --i) dy = dy + library_pow(x, double(i - 1)) * (i * c[i]);
         s.sample_y[k] = y;
         s.sample_dy[k] = dy;
     }
