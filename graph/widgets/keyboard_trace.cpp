@@ -105,8 +105,8 @@ void KeyboardTrace::announce(const QString& extra) {
     const double none = std::nan("");
     const double before = i > 1 ? s.sample_x[i - 1] : none,
                  after = i < s.sample_count ? s.sample_x[i + 1] : none;
-    say(trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i], s.sample_dy[i], m, i == 1, i == s.sample_count,
-                   overlay_.whole_pixel_dots(), before, after) +
+    say(trace_text(cursor_.curve(), s.sample_x[i], s.sample_y[i], s.sample_dy[i], m, i == 1,
+                   i == s.sample_count, overlay_.whole_pixel_dots(), before, after) +
         extra + follow_tangent());
     curve_sounding_ = false;
     out().play_tone(tone_pcm(pitch_of(curve_values(s, cursor_.curve())[i], m)));
