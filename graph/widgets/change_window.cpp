@@ -62,8 +62,7 @@ TextBox* number_box(QWidget* parent, const QString& name, const QString& text) {
 
 }  // namespace
 
-ChangeWindow::ChangeWindow(QWidget* form, GraphView& view) : QWidget(form, Qt::Window), view_(view) {
-    setAttribute(Qt::WA_QuitOnClose, false);
+ChangeWindow::ChangeWindow(QWidget* form, GraphView& view) : FormWindow(form), view_(view) {
     const QString title = QStringLiteral("増減表");
     setWindowTitle(title);
     setAccessibleName(title);
@@ -135,7 +134,6 @@ ChangeWindow::ChangeWindow(QWidget* form, GraphView& view) : QWidget(form, Qt::W
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     for (QTableWidget* t : {table_, values_}) t->installEventFilter(this);
     installEventFilter(this);
-    form->installEventFilter(this);
     refresh();
     make_values();
     resize(640, 460);
@@ -255,10 +253,7 @@ QString ChangeWindow::values_tsv() const {
 }
 
 bool ChangeWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && event->type() == QEvent::Hide &&
-        !static_cast<QWidget*>(watched)->isMinimized())
-        hide();
-    if (event->type() != QEvent::KeyPress) return false;
+    if (event->type() != QEvent::KeyPress) return FormWindow::eventFilter(watched, event);
     const auto* k = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
     if (watched == this || watched == table_ || watched == values_) {
@@ -283,10 +278,7 @@ bool ChangeWindow::eventFilter(QObject* watched, QEvent* event) {
             x = parse_number(values_->item(values_->currentRow(), 0)->text());
         }
         if (!std::isnan(x) && x >= view_.points().lo() && x <= view_.points().hi()) {
-            QWidget* form = parentWidget();
-            form->activateWindow();
-            form->raise();
-            view_.Picture1->setFocus();
+            back_to(view_.Picture1);
             if (stop >= 0 && view_.trace().cursor().curve() == TraceCurve::main)
                 view_.trace().go_to_stop(stop);
             else
@@ -298,15 +290,7 @@ bool ChangeWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void open_change_window(QWidget* form, GraphView& view) {
-    auto* w = form->findChild<ChangeWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!w)
-        w = new ChangeWindow(form, view);
-    else
-        w->refresh();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    w->table()->setFocus();
+    open_form_window<ChangeWindow>(form, [&] { return new ChangeWindow(form, view); });
 }
 
 }  // namespace tavolan

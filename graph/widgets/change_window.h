@@ -8,8 +8,7 @@
 // table as tab-separated text; in a box Ctrl+C stays the box's copy.
 
 #include "graph/core/change_table.h"
-
-#include <QWidget>
+#include "graph/widgets/form_window.h"
 
 class QCheckBox;
 class QLabel;
@@ -20,7 +19,7 @@ namespace tavolan {
 class GraphView;
 class TextBox;
 
-class ChangeWindow : public QWidget {
+class ChangeWindow : public FormWindow {
     Q_OBJECT
 public:
     ChangeWindow(QWidget* form, GraphView& view);

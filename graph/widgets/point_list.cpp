@@ -14,9 +14,7 @@
 
 namespace tavolan {
 
-PointList::PointList(QWidget* form, GraphView& view) : QWidget(form, Qt::Window), view_(view) {
-    // Like the key list: it neither keeps the program alive nor counts among its windows.
-    setAttribute(Qt::WA_QuitOnClose, false);
+PointList::PointList(QWidget* form, GraphView& view) : FormWindow(form), view_(view) {
     table_ = new QTableWidget(0, 4, this);
     table_->setHorizontalHeaderLabels(point_list_headers());
     table_->verticalHeader()->hide();
@@ -29,7 +27,6 @@ PointList::PointList(QWidget* form, GraphView& view) : QWidget(form, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(table_);
-    form->installEventFilter(this);
     refresh();
     resize(560, 320);
 }
@@ -80,19 +77,11 @@ QString PointList::copied_text() const {
 
 void PointList::enter_row(int row) {
     if (row < 0 || row >= int(view_.points().get(view_.trace().cursor().curve()).points.size())) return;
-    // The main window comes forward with its surface in the focus, so the
-    // marker shows where the trace now stands and the arrows go on from there.
-    QWidget* form = parentWidget();
-    form->activateWindow();
-    form->raise();
-    view_.Picture1->setFocus();
+    back_to(view_.Picture1);
     view_.trace().go_to_stop(row);
 }
 
 bool PointList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && event->type() == QEvent::Hide &&
-        !static_cast<QWidget*>(watched)->isMinimized())
-        hide();
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
@@ -109,19 +98,11 @@ bool PointList::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return false;
+    return FormWindow::eventFilter(watched, event);
 }
 
 void open_point_list(QWidget* form, GraphView& view) {
-    auto* list = form->findChild<PointList*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!list)
-        list = new PointList(form, view);
-    else
-        list->refresh();
-    list->show();
-    list->raise();
-    list->activateWindow();
-    list->table()->setFocus();
+    open_form_window<PointList>(form, [&] { return new PointList(form, view); });
 }
 
 }  // namespace tavolan

@@ -6,7 +6,7 @@
 // a spreadsheet; Escape closes. It follows its main window's hide and goes
 // with it, as the key list does, and is laid out anew at every picture.
 
-#include <QWidget>
+#include "graph/widgets/form_window.h"
 
 class QTableWidget;
 
@@ -14,7 +14,7 @@ namespace tavolan {
 
 class GraphView;
 
-class PointList : public QWidget {
+class PointList : public FormWindow {
     Q_OBJECT
 public:
     PointList(QWidget* form, GraphView& view);
