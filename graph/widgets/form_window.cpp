@@ -17,7 +17,8 @@ void FormWindow::back_to(QWidget* surface) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && event->type() == QEvent::Hide && !static_cast<QWidget*>(watched)->isMinimized())
+    if (watched == parent() && event->type() == QEvent::Hide &&
+        !static_cast<QWidget*>(watched)->isMinimized())
         hide();
     return false;
 }
