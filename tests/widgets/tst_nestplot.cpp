@@ -1,6 +1,7 @@
 // nestplot's four windows driven by real events: start-up, the panel's checks,
 // Go and the sampling pass, the settings file through the tuner, and the
 // program's end.
+#include "graph/widgets/key_help.h"
 #include "nestplot/core/catalogue.h"
 #include "nestplot/core/settings_file.h"
 #include "nestplot/windows/nestplot_app.h"
@@ -710,7 +711,9 @@ void NestplotTest::windowsOpenedAndClosedKeepNothing() {
             break;
         default:
             QTest::keyClick(&f.main(), Qt::Key_F1);
-            if (QWidget* keys = QApplication::activeWindow()) QTest::keyClick(keys, Qt::Key_Escape);
+            // The list itself, not the active window: a compositor without a
+            // seat activates no window, and the list would stay open.
+            if (auto* keys = f.main().findChild<KeyHelp*>()) QTest::keyClick(keys, Qt::Key_Escape);
             break;
         }
         // As the event loop between two clicks: the window system's events and
