@@ -11,6 +11,8 @@ namespace tavolan {
 std::vector<KeyAction> graph_key_actions() {
     return {
         {QStringLiteral("クリック (描画面)"), QStringLiteral("その点を中心にして描き直す")},
+        {QStringLiteral("Enter (描画面)"),
+         QStringLiteral("トレース点 (特徴点ではその x) をクリックしたように中心にして描き直す")},
         {QStringLiteral("ホイール, Ctrl+ホイール"),
          QStringLiteral("ポインタの点を動かさずに拡大・縮小し、すぐ描き直す")},
         {QStringLiteral("Ctrl++, Ctrl+-"), QStringLiteral("中心を動かさずに拡大・縮小し、すぐ描き直す")},
@@ -113,6 +115,9 @@ void install_key_help(QWidget* form, const QString& program, std::vector<KeyActi
     QObject::connect(f1, &QShortcut::activated, form, [form, program, rows = std::move(own_rows)] {
         auto* help = form->findChild<KeyHelp*>(QString(), Qt::FindDirectChildrenOnly);
         if (!help) help = new KeyHelp(form, program, rows);
+        // Every opening starts at the first row, which the reader says with the focus.
+        help->table()->setCurrentCell(0, 0);
+        help->table()->scrollToTop();
         help->show();
         help->raise();
         help->activateWindow();

@@ -2,6 +2,7 @@
 // reader hears, then both programs driven by real key events, read back
 // through Qt's accessibility interface and a recording sound output.
 #include "graph/core/curve_play.h"
+#include "graph/core/pointer_text.h"
 #include "graph/core/sonify.h"
 #include "graph/core/trace_cursor.h"
 #include "graph/sound/sound_plugin.h"
@@ -14,6 +15,7 @@
 #include "quintplot/windows/quintplot_app.h"
 #include "toolkit/core/number_text.h"
 #include "toolkit/widgets/screen_reader.h"
+#include "tuner/widgets/colortune_form.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -214,6 +216,10 @@ private slots:
     void withoutSoundDeviceNothingPlays();
     void soundPluginThatIsNoneIsPassedOver_data();
     void soundPluginThatIsNoneIsPassedOver();
+    void clearedPictureHasNoCurve();
+    void enterRecentresAsAClickAtTheDot_data();
+    void enterRecentresAsAClickAtTheDot();
+    void gridKeySaysWhatItDid();
 };
 
 void TraceTest::keys_data() {
@@ -859,6 +865,144 @@ void TraceTest::soundPluginThatIsNoneIsPassedOver() {
     QVERIFY(!out->playing());
     // Its id is read without loading it: no code of another version runs.
     QCOMPARE(mapped_files().contains(QFile::encodeName(path)), mapped);
+}
+
+// The tuner's background apply clears quintplot's surface: the picture is
+// then said to be gone, the trace and the points have no curve, and the next
+// Go brings them back. nestplot plots its samples again at once.
+void TraceTest::clearedPictureHasNoCurve() {
+    Plot p(QStringLiteral("quintplot"));
+    QVERIFY2(p.ok(), p.why().constData());
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_Right);
+    p.key(Qt::Key_T);
+    QVERIFY(p.trace().marker_visible());
+    QVERIFY(p.graph->overlay().tangent());
+    p.key(Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(!p.graph->overlay().marks().empty());
+
+    // A word of the test's own, to tell whether the window says anything more.
+    announce(p.surface(), QStringLiteral("-"));
+    colortune_form& tuner = p.quint->tuner.get();
+    tuner.List1->write_index(2);
+    QTest::mouseClick(tuner.go_btn, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(p.description(), kPictureCleared);
+    // The vanished graph is not announced.
+    QCOMPARE(last_announcement(p.surface()), QStringLiteral("-"));
+    QVERIFY(!p.graph->drawn().has_plot());
+    QVERIFY(!p.graph->points().plotted());
+    QVERIFY(p.graph->overlay().marks().empty());
+    QVERIFY(!p.graph->overlay().tangent());
+
+    p.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.form));
+    QVERIFY(p.focus_surface());
+    QVERIFY(!p.trace().marker_visible());
+    for (const auto& [key, mods] :
+         {std::pair{Qt::Key_Right, Qt::NoModifier}, std::pair{Qt::Key_Z, Qt::NoModifier},
+          std::pair{Qt::Key_Right, Qt::ControlModifier}, std::pair{Qt::Key_Return, Qt::NoModifier}}) {
+        const QString centre = p.graph->centralx_txt->text();
+        p.key(key, mods);
+        QCOMPARE(focused_item_text(p.surface()), kNoCurveShown);
+        QCOMPARE(p.graph->centralx_txt->text(), centre);  // Enter pans nothing it cannot show
+        QVERIFY(!p.trace().marker_visible());
+    }
+    // The Shift trace finds no curve either.
+    QCOMPARE(p.graph->follow_pointer(QPointF(200.5, 200.5), true), 0);
+
+    QTest::mouseClick(p.go_btn, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(p.graph->drawn().has_plot());
+    QVERIFY(p.description().contains(QStringLiteral("のグラフ")));
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_Right);
+    QVERIFY(p.trace().marker_visible());
+    QVERIFY(focused_item_text(p.surface()).startsWith(QStringLiteral("x = ")));
+
+    Plot n(QStringLiteral("nestplot"));
+    QVERIFY2(n.ok(), n.why().constData());
+    colortune_form& nest_tuner = n.nest->tuner.get();
+    nest_tuner.List1->write_index(2);
+    QTest::mouseClick(nest_tuner.go_btn, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(n.graph->drawn().has_plot());
+    QVERIFY(n.description().contains(QStringLiteral("のグラフ")));
+}
+
+// Enter on the surface pans as a click at the trace point's dot would: its
+// column, its row held to the surface; on a point of interest at the point's
+// x. The trace then stands on that x, now the centre.
+void TraceTest::enterRecentresAsAClickAtTheDot_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("keys");  // r right, e End, h Home, d Down, z Z (a root)
+    QTest::addColumn<QPoint>("pixel");  // where the same click goes, worked out by hand below
+    // y = x^3 at zoom 1 on 400 x 400: px = 200 + 200x + 0.5, py = 200 - 200y + 0.5.
+    QTest::newRow("a sample") << QStringLiteral("quintplot") << QStringLiteral("rrrrrRR") << QPoint(-1, -1);
+    QTest::newRow("below the picture")
+        << QStringLiteral("quintplot") << QStringLiteral("h") << QPoint(0, 399);
+    QTest::newRow("above the picture")
+        << QStringLiteral("quintplot") << QStringLiteral("ed") << QPoint(399, 0);
+    QTest::newRow("a root") << QStringLiteral("quintplot") << QStringLiteral("hz") << QPoint(200, 200);
+    QTest::newRow("rounded dots") << QStringLiteral("nestplot") << QStringLiteral("rRRR") << QPoint(-1, -1);
+}
+
+void TraceTest::enterRecentresAsAClickAtTheDot() {
+    QFETCH(QString, program);
+    QFETCH(QString, keys);
+    QFETCH(QPoint, pixel);
+    Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
+    QVERIFY(p.focus_surface());
+    for (QChar c : keys) {
+        switch (c.unicode()) {
+        case 'r': p.key(Qt::Key_Right); break;
+        case 'R': p.key(Qt::Key_Right, Qt::ShiftModifier); break;
+        case 'h': p.key(Qt::Key_Home); break;
+        case 'e': p.key(Qt::Key_End); break;
+        case 'd': p.key(Qt::Key_Down); break;
+        case 'z': p.key(Qt::Key_Z); break;
+        }
+    }
+    const SampleStore& s = p.graph->samples;
+    const int i = p.trace().cursor().index();
+    const double x = p.trace().stop() >= 0 ? 0.0 : s.sample_x[size_t(i)];
+    if (pixel.x() < 0) {
+        // On the picture: the dot's own pixel, rounded first by nestplot's rule.
+        const double round = program == QLatin1String("nestplot") ? 0.5 : 0;
+        const double y = curve_values(s, p.trace().cursor().curve())[size_t(i)];
+        pixel = QPoint(int(std::floor(200 + 200 * x + 0.5 + round)),
+                       int(std::floor(200 - 200 * y + 0.5 + round)));
+        QVERIFY(pixel.y() > 0 && pixel.y() < 399);
+    }
+    p.key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    // The new picture is said, and the point stays on its x, beside the centre.
+    QVERIFY(last_announcement(p.surface()).contains(QStringLiteral("中心 (")));
+    QCOMPARE(p.trace().cursor().index(), nearest_sample(p.graph->samples, x));
+    QVERIFY(p.trace().marker_visible());
+
+    Plot clicked(program);
+    QVERIFY2(clicked.ok(), clicked.why().constData());
+    QTest::mouseClick(clicked.surface(), Qt::LeftButton, {}, pixel);
+    QCOMPARE(p.graph->centralx_txt->text(), clicked.graph->centralx_txt->text());
+    QCOMPARE(p.graph->centraly_txt->text(), clicked.graph->centraly_txt->text());
+    QVERIFY(p.graph->view.origin_x == clicked.graph->view.origin_x);
+    QVERIFY(p.graph->view.origin_y == clicked.graph->view.origin_y);
+    QVERIFY(p.graph->centralx_txt->text() != QStringLiteral("0") || pixel.x() == 200);
+}
+
+// Ctrl+G says whether the grid is shown now, wherever the keyboard is.
+void TraceTest::gridKeySaysWhatItDid() {
+    Plot p(QStringLiteral("quintplot"));
+    QVERIFY2(p.ok(), p.why().constData());
+    QTest::keyClick(p.go_btn, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(p.graph->overlay().grid_shown());
+    QCOMPARE(last_announcement(p.surface()), kGridShown);
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(!p.graph->overlay().grid_shown());
+    QCOMPARE(last_announcement(p.surface()), kGridHidden);
 }
 
 QTEST_MAIN(TraceTest)
