@@ -62,6 +62,13 @@ public:
     // still holds it.
     void surface_going();
 
+    // The values of the keyboard trace's point, written beside its marker on
+    // the curve given, inside the surface; an empty text shows none.
+    void set_readout(TraceCurve curve, const QString& text);
+    const QString& readout() const { return readout_; }
+    // Where the readout stands now, in pixels; nothing when it is not shown.
+    std::optional<QRect> readout_rect() const;
+
     // The rounded-dot rule puts its dots on whole pixels, the exact-dot rule
     // truncates: the cross stands on the dot as the host's plot pass put it.
     void set_whole_pixel_dots(bool rounded) { rounded_dots_ = rounded; }
@@ -102,12 +109,17 @@ private:
     std::optional<QPoint> dot_pixel(double x, double y, const PlotMapping& m) const;
     void paint_grid(QPainter& painter, const PlotMapping& m) const;
     void paint_markers(QPainter& painter, const PlotMapping& m) const;
+    void paint_readout(QPainter& painter) const;
+    // The readout's lines: one, or one value a line where one would not fit.
+    QStringList readout_lines() const;
 
     Surface& surface_;
     const SampleStore& samples_;
     DrawnPicture& drawn_;
     std::unique_ptr<QWidget> layer_;  // a child of the surface
     std::array<int, 2> marker_{-1, -1};
+    QString readout_;
+    TraceCurve readout_curve_ = TraceCurve::main;
     bool rounded_dots_ = false;
     bool grid_shown_ = false;
     bool marks_shown_ = false;

@@ -225,6 +225,8 @@ void GraphView::shift_key(bool held) {
 int GraphView::follow_pointer(QPointF pos, bool on_curve) {
     const int i = on_curve && drawn_.has_plot() ? sample_under(samples, drawn_.mapping(), pos.x()) : 0;
     if (i) {
+        // The Shift trace's values are in its tooltip: the keyboard trace's readout goes.
+        overlay_.set_readout(TraceCurve::main, {});
         overlay_.show_marker(TraceCurve::main, i);
         overlay_.show_marker(TraceCurve::derivative, i);
     } else if (trace_.owns_marker()) {

@@ -91,6 +91,7 @@ void KeyboardTrace::place_marker() {
         // A cleared picture: nothing to mark until the next plot.
         overlay_.set_tangent(std::nullopt);
         if (marked_) overlay_.hide_markers();
+        overlay_.set_readout(cursor_.curve(), {});
         marked_ = false;
         return;
     }
@@ -100,9 +101,12 @@ void KeyboardTrace::place_marker() {
             cursor_.curve() == TraceCurve::main ? TraceCurve::derivative : TraceCurve::main;
         overlay_.show_marker(cursor_.curve(), cursor_.index());
         overlay_.hide_marker(other);
+        // What the reader hears, shown beside the marker for the eye.
+        overlay_.set_readout(cursor_.curve(), sample_text(samples_, cursor_.index(), drawn_.mapping()));
         marked_ = true;
     } else if (marked_) {
         overlay_.hide_markers();
+        overlay_.set_readout(cursor_.curve(), {});
         marked_ = false;
     }
 }

@@ -220,6 +220,8 @@ private slots:
     void enterRecentresAsAClickAtTheDot_data();
     void enterRecentresAsAClickAtTheDot();
     void gridKeySaysWhatItDid();
+    void markerAndReadoutAtEveryScale_data();
+    void markerAndReadoutAtEveryScale();
 };
 
 void TraceTest::keys_data() {
@@ -1003,6 +1005,71 @@ void TraceTest::gridKeySaysWhatItDid() {
     p.key(Qt::Key_G, Qt::ControlModifier);
     QVERIFY(!p.graph->overlay().grid_shown());
     QCOMPARE(last_announcement(p.surface()), kGridHidden);
+}
+
+// The keyboard trace's marker is a hollow square around the dot, nothing like
+// the centre cross it may stand on, and its values are written beside it,
+// inside the surface, at every scale; export leaves both out.
+void TraceTest::markerAndReadoutAtEveryScale_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::Key>("then");  // twenty times, into the corner's pixels
+    for (const qreal r : {1.0, 2.0}) {
+        const QByteArray scale = "scale " + QByteArray::number(r);
+        QTest::newRow(scale + ", centre") << r << Qt::Key_Right << Qt::Key_unknown;    // on the centre cross
+        QTest::newRow(scale + ", bottom left") << r << Qt::Key_Home << Qt::Key_Right;  // the readout goes up
+        QTest::newRow(scale + ", top right") << r << Qt::Key_End << Qt::Key_Left;      // and to the left
+    }
+}
+
+void TraceTest::markerAndReadoutAtEveryScale() {
+    QFETCH(qreal, ratio);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::Key, then);
+    Plot p(QStringLiteral("quintplot"));
+    QVERIFY2(p.ok(), p.why().constData());
+    p.surface()->set_fixed_pixel_ratio(ratio);
+    QVERIFY(p.focus_surface());
+    p.key(key);
+    for (int k = 0; then != Qt::Key_unknown && k < 20; ++k) p.key(then);
+    const GraphOverlay& overlay = p.graph->overlay();
+    const std::optional<QPoint> dot = overlay.marker_pixel(TraceCurve::main);
+    QVERIFY(dot);
+    const QImage picture = p.surface()->image();
+    const QImage shown = overlay.composed_image(true);
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    const auto at = [&](const QImage& image, double x, double y) {
+        return image.pixel(int(x * ratio), int(y * ratio)) & 0xFFFFFF;
+    };
+    const QRgb ink = overlay_ink(p.surface()->back_colour()).rgb() & 0xFFFFFF;
+    const double cx = dot->x() + 0.5, cy = dot->y() + 0.5;
+    // The square's edges five pixels out (where on the picture), its corners too.
+    for (const auto& [dx, dy] :
+         {std::pair{5, 0}, std::pair{-5, 0}, std::pair{0, 5}, std::pair{0, -5}, std::pair{5, 5}}) {
+        const double x = cx + dx, y = cy + dy;
+        if (x >= 0 && x < 400 && y >= 0 && y < 400) QCOMPARE(at(shown, x, y), ink);
+    }
+    // Inside it the dot and the picture as drawn; no arm runs in from the edge.
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, -1}, std::pair{2, 0}, std::pair{0, 2}})
+        if (cx + dx < 400) QCOMPARE(at(shown, cx + dx, cy + dy), at(picture, cx + dx, cy + dy));
+
+    // The readout: the sample's values in the tooltip's colours, wholly inside.
+    const std::optional<QRect> rect = overlay.readout_rect();
+    QVERIFY(rect);
+    QVERIFY(QRect(0, 0, 400, 400).contains(*rect));
+    QVERIFY(!rect->contains(*dot));
+    const int i = p.trace().cursor().index();
+    QCOMPARE(overlay.readout(), sample_text(p.graph->samples, i, p.graph->drawn().mapping()));
+    const QRgb base = QToolTip::palette().color(QPalette::ToolTipBase).rgb() & 0xFFFFFF;
+    QCOMPARE(at(shown, rect->left() + 2, rect->top() + 2), base);
+    QCOMPARE(at(shown, rect->right() - 1, rect->bottom() - 1), base);
+    // What is saved or copied has neither.
+    QVERIFY(overlay.composed_image(false) == picture);
+
+    // Off the surface's focus both go.
+    p.go_btn->setFocus(Qt::TabFocusReason);
+    QVERIFY(!overlay.readout_rect());
+    QVERIFY(!p.trace().marker_visible());
 }
 
 QTEST_MAIN(TraceTest)
