@@ -757,7 +757,7 @@ void PlotToolsTest::f1OpensOnTheFirstRow() {
     QVERIFY2(q.ok(), q.error());
     KeyHelp* help = press_f1(q);
     QVERIFY(help);
-    QCOMPARE(help->table()->currentRow(), 0);
+    QTRY_COMPARE(help->table()->currentRow(), 0);
     QTest::keyClick(help->table(), Qt::Key_Down);
     QTest::keyClick(help->table(), Qt::Key_Down);
     QCOMPARE(help->table()->currentRow(), 2);
@@ -765,8 +765,9 @@ void PlotToolsTest::f1OpensOnTheFirstRow() {
     QVERIFY(!help->isVisible());
     QCOMPARE(press_f1(q), help);
     QVERIFY(help->isVisible());
-    QCOMPARE(help->table()->currentRow(), 0);
-    QCOMPARE(help->focusWidget(), help->table());
+    // The row becomes current as the list gets the keys, so that it is spoken.
+    QTRY_COMPARE(help->table()->currentRow(), 0);
+    QCOMPARE(QApplication::focusWidget(), help->table());
     const QStringList keys = key_list_column(*help, 0);
     QVERIFY(keys.contains(QStringLiteral("Enter (描画面)")));
     QVERIFY(!keys.contains(QStringLiteral("Ctrl+Shift+Q (この窓とパネル)")));  // nestplot's alone
