@@ -1,6 +1,6 @@
 #pragma once
 // What is shown over the drawing surface without ever being drawn into its
-// image: the trace marker (a small crosshair on a sample of the last pass) and,
+// image: the trace marker (a small hollow square around a sample of the last pass) and,
 // on request, grid lines with axis numbers. It paints on a transparent layer,
 // a child of the surface that follows its size; mouse events pass through it
 // to the surface. It maps samples with the mapping of the picture shown
@@ -9,7 +9,7 @@
 //
 // Trace marker API (used by the Shift trace and by any other trace):
 //   GraphOverlay& o = graph.overlay();
-//   o.show_marker(TraceCurve::main, i);        // crosshair on sample i's y
+//   o.show_marker(TraceCurve::main, i);        // square on sample i's y
 //   o.show_marker(TraceCurve::derivative, i);  // and on its dy/dx
 //   o.hide_marker(TraceCurve::main);           // or hide_markers() for both
 //   o.marker_sample(TraceCurve::main);         // -1 when none is shown
