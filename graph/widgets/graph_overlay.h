@@ -13,10 +13,10 @@
 //   o.show_marker(TraceCurve::derivative, i);  // and on its dy/dx
 //   o.hide_marker(TraceCurve::main);           // or hide_markers() for both
 //   o.marker_sample(TraceCurve::main);         // -1 when none is shown
-//   o.marker_pixel(TraceCurve::main);          // where the cross stands
+//   o.marker_pixel(TraceCurve::main);          // where the marker stands
 //   o.repaint_later();                         // after the samples or picture changed
 // Sample indices are those of SampleStore, 1 .. sample_count; an index outside
-// them, or a sample whose dot lies off the surface, shows no cross.
+// them, or a sample whose dot lies off the surface, shows no marker.
 
 #include "graph/core/grid_layout.h"
 #include "graph/core/plot_mapping.h"

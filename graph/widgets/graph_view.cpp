@@ -296,7 +296,7 @@ void GraphView::init_persepective() {
 
 void GraphView::pixel_func() {
     const PlotStyle style = host_.plot_style();
-    // The trace cross stands on the dot as the pass puts it.
+    // The trace marker stands on the dot as the pass puts it.
     overlay_.set_whole_pixel_dots(style.rule == PlotRule::rounded_joined_dots);
     if (style.rule == PlotRule::rounded_joined_dots)
         Picture1->draw(std::make_shared<RoundedJoinedDrawing>(samples, view, W(), H(), style.main,
