@@ -51,7 +51,7 @@ public:
     void hide_marker(TraceCurve curve);
     void hide_markers();
     int marker_sample(TraceCurve curve) const { return marker_[int(curve)]; }
-    // The centre pixel of the marked dot, or nothing when no cross is shown.
+    // The centre pixel of the marked dot, or nothing when no marker is shown.
     std::optional<QPoint> marker_pixel(TraceCurve curve) const;
     // Asks for a repaint; the marker and grid are laid out again from the
     // samples and the picture's mapping at that time.
@@ -70,7 +70,7 @@ public:
     std::optional<QRect> readout_rect() const;
 
     // The rounded-dot rule puts its dots on whole pixels, the exact-dot rule
-    // truncates: the cross stands on the dot as the host's plot pass put it.
+    // truncates: the marker stands on the dot as the host's plot pass put it.
     void set_whole_pixel_dots(bool rounded) { rounded_dots_ = rounded; }
     bool whole_pixel_dots() const { return rounded_dots_; }
 
