@@ -23,9 +23,10 @@ void DrawnPicture::catch_up() {
 void DrawnPicture::snapshot() {
     drawn_count_ = surface_.drawings();
     drawn_ = PlotMapping::of(view_, surface_.scale_width(), surface_.scale_height());
-    drawn_plot_ = samples_.sample_count > 0;
+    const bool pass_shown = passed_ && pass_clear_ == surface_.last_clear();
+    drawn_plot_ = samples_.sample_count > 0 && pass_shown;
     drawn_formula_ = host_.plotted_formula();
-    QString text = kNothingDrawn;
+    QString text = passed_ && !pass_shown ? kPictureCleared : kNothingDrawn;
     if (drawn_plot_) {
         const QString formula = drawn_formula_.isEmpty() ? QStringLiteral("関数") : drawn_formula_;
         text = formula + QStringLiteral(" のグラフ、中心 (") + format_readout4(drawn_.centre_x()) +
@@ -35,6 +36,11 @@ void DrawnPicture::snapshot() {
     if (surface_.accessibleDescription() != text) surface_.setAccessibleDescription(text);
     // Every new picture is said once, wherever the focus is.
     if (drawn_plot_) announce(&surface_, text);
+}
+
+void DrawnPicture::pass_drawn() {
+    passed_ = true;
+    pass_clear_ = surface_.last_clear();
 }
 
 QString DrawnPicture::description() {

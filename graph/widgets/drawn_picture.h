@@ -20,6 +20,8 @@ class GraphHost;
 class Surface;
 
 inline const QString kNothingDrawn = QStringLiteral("グラフはまだ描かれていません。");
+inline const QString kPictureCleared =
+    QStringLiteral("グラフは消えています。次の実行かクリックで描かれます。");
 
 class DrawnPicture {
 public:
@@ -49,6 +51,9 @@ public:
     }
     // The surface's accessible description, brought up to date first.
     QString description();
+    // The plot pass has just drawn the samples: the picture holds them until
+    // the surface is next cleared (a background colour clears it with no pass).
+    void pass_drawn();
 
 private:
     void snapshot();
@@ -62,6 +67,8 @@ private:
     QString drawn_formula_;
     bool drawn_plot_ = false;  // samples had been plotted when the picture was drawn
     quint64 drawn_count_ = 0;  // the surface's drawing count at the snapshot
+    bool passed_ = false;      // a plot pass has drawn since start-up
+    quint64 pass_clear_ = 0;   // the surface's last clear when it did
 };
 
 }  // namespace tavolan

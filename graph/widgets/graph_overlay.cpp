@@ -5,6 +5,7 @@
 #include "toolkit/widgets/surface.h"
 
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,9 @@
 namespace tavolan {
 
 namespace {
+
+constexpr int kMarkerReach = 5;  // from the dot's centre to the marker's edges
+constexpr int kReadoutPad = 3;   // inside the readout's frame
 
 double luminance(Colour c) {
     const QColor q = to_qcolor(c);
@@ -24,9 +28,6 @@ double luminance(Colour c) {
 std::pair<double, double> device_band(double c, qreal r, int thickness) {
     const int start = ceil_to_int(c * r - thickness / 2.0 - 0.5);
     return {start / r, thickness / r};
-}
-double device_round(double v, qreal r) {
-    return std::round(v * r) / r;
 }
 
 }  // namespace
@@ -218,39 +219,84 @@ void GraphOverlay::paint_markers(QPainter& painter, const PlotMapping& m) const 
     const Colour back = surface_.back_colour();
     painter.setRenderHint(QPainter::Antialiasing, false);
     const qreal r = painter.device()->devicePixelRatioF();
+    const int t = r == 1 ? 1 : device_thickness(r);
     for (TraceCurve c : {TraceCurve::main, TraceCurve::derivative}) {
         const std::optional<QPoint> p = marker_pixel(c);
         if (!p) continue;
         const double cx = p->x() + 0.5, cy = p->y() + 0.5;
-        if (r != 1) {
-            // The same arms in whole device pixels: the ink round(r) thick,
-            // its halo three times that.
-            const int t = device_thickness(r);
-            for (const auto& [colour, thickness] :
-                 {std::pair{overlay_halo(back), 3 * t}, std::pair{overlay_ink(back), t}}) {
-                const auto [y, height] = device_band(cy, r, thickness);
-                const auto [x, width] = device_band(cx, r, thickness);
-                for (const double sign : {-1.0, 1.0}) {
-                    const double near = device_round(cx + sign * 2, r), far = device_round(cx + sign * 7, r);
-                    painter.fillRect(QRectF(std::min(near, far), y, std::abs(far - near), height), colour);
-                    const double near_y = device_round(cy + sign * 2, r),
-                                 far_y = device_round(cy + sign * 7, r);
-                    painter.fillRect(QRectF(x, std::min(near_y, far_y), width, std::abs(far_y - near_y)),
-                                     colour);
-                }
-            }
-            continue;
+        // A hollow square around the dot, which stays visible inside it:
+        // nothing like the centre cross's long straight arms. Each edge is
+        // edged in the halo colour so it reads on any background and curve,
+        // in whole device pixels on a finer screen.
+        for (const auto& [colour, thickness] :
+             {std::pair{overlay_halo(back), 3 * t}, std::pair{overlay_ink(back), t}}) {
+            const auto [left, left_w] = device_band(cx - kMarkerReach, r, thickness);
+            const auto [right, right_w] = device_band(cx + kMarkerReach, r, thickness);
+            const auto [top, top_h] = device_band(cy - kMarkerReach, r, thickness);
+            const auto [bottom, bottom_h] = device_band(cy + kMarkerReach, r, thickness);
+            const double across = right + right_w - left, down = bottom + bottom_h - top;
+            painter.fillRect(QRectF(left, top, across, top_h), colour);
+            painter.fillRect(QRectF(left, bottom, across, bottom_h), colour);
+            painter.fillRect(QRectF(left, top, left_w, down), colour);
+            painter.fillRect(QRectF(right, top, right_w, down), colour);
         }
-        // A cross with a gap that leaves the dot itself visible, each arm
-        // edged in the halo colour so it reads on any background and curve.
-        for (const auto& [pen, width] :
-             {std::pair{overlay_halo(back), 3.0}, std::pair{overlay_ink(back), 1.0}}) {
-            painter.setPen(QPen(pen, width, Qt::SolidLine, Qt::FlatCap));
-            painter.drawLine(QPointF(cx - 7, cy), QPointF(cx - 2, cy));
-            painter.drawLine(QPointF(cx + 2, cy), QPointF(cx + 7, cy));
-            painter.drawLine(QPointF(cx, cy - 7), QPointF(cx, cy - 2));
-            painter.drawLine(QPointF(cx, cy + 2), QPointF(cx, cy + 7));
-        }
+    }
+    paint_readout(painter);
+}
+
+void GraphOverlay::set_readout(TraceCurve curve, const QString& text) {
+    if (readout_ == text && readout_curve_ == curve) return;
+    readout_ = text;
+    readout_curve_ = curve;
+    repaint_later();
+}
+
+QStringList GraphOverlay::readout_lines() const {
+    const QFontMetrics fm(QToolTip::font());
+    // As the Shift trace's tooltip: one value a line where the line is too wide.
+    if (fm.horizontalAdvance(readout_) + 2 * kReadoutPad + 2 > surface_.scale_width())
+        return readout_.split(QStringLiteral(", "));
+    return {readout_};
+}
+
+std::optional<QRect> GraphOverlay::readout_rect() const {
+    if (readout_.isEmpty()) return std::nullopt;
+    const std::optional<QPoint> p = marker_pixel(readout_curve_);
+    if (!p) return std::nullopt;
+    const QFontMetrics fm(QToolTip::font());
+    const QStringList lines = readout_lines();
+    int width = 0;
+    for (const QString& l : lines) width = std::max(width, fm.horizontalAdvance(l));
+    const int w = surface_.scale_width(), h = surface_.scale_height();
+    const QSize size(std::min(w, width + 2 * kReadoutPad + 2),
+                     std::min(h, int(lines.size()) * fm.height() + 2 * kReadoutPad + 2));
+    // Below and right of the marker, else on the side that has room, and
+    // always inside the surface.
+    const int gap = kMarkerReach + 4;
+    int x = p->x() + gap, y = p->y() + gap;
+    if (x + size.width() > w) x = p->x() - gap - size.width() + 1;
+    if (y + size.height() > h) y = p->y() - gap - size.height() + 1;
+    x = std::clamp(x, 0, w - size.width());
+    y = std::clamp(y, 0, h - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
+void GraphOverlay::paint_readout(QPainter& painter) const {
+    const std::optional<QRect> rect = readout_rect();
+    if (!rect) return;
+    // The tooltip's own look, so that it reads as the Shift trace's values do.
+    const QPalette tip = QToolTip::palette();
+    painter.fillRect(*rect, tip.color(QPalette::ToolTipBase));
+    painter.setPen(QPen(tip.color(QPalette::ToolTipText), 0));
+    painter.drawRect(rect->adjusted(0, 0, -1, -1));
+    painter.setFont(QToolTip::font());
+    const QFontMetrics fm(painter.font());
+    int y = rect->top() + 1 + kReadoutPad;
+    for (const QString& line : readout_lines()) {
+        painter.drawText(
+            QRect(rect->left() + 1 + kReadoutPad, y, rect->width() - 2 - 2 * kReadoutPad, fm.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += fm.height();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What is shown over the drawing surface without ever being drawn into its
-// image: the trace marker (a small crosshair on a sample of the last pass) and,
+// image: the trace marker (a small hollow square around a sample of the last pass) and,
 // on request, grid lines with axis numbers. It paints on a transparent layer,
 // a child of the surface that follows its size; mouse events pass through it
 // to the surface. It maps samples with the mapping of the picture shown
@@ -9,14 +9,14 @@
 //
 // Trace marker API (used by the Shift trace and by any other trace):
 //   GraphOverlay& o = graph.overlay();
-//   o.show_marker(TraceCurve::main, i);        // crosshair on sample i's y
+//   o.show_marker(TraceCurve::main, i);        // square on sample i's y
 //   o.show_marker(TraceCurve::derivative, i);  // and on its dy/dx
 //   o.hide_marker(TraceCurve::main);           // or hide_markers() for both
 //   o.marker_sample(TraceCurve::main);         // -1 when none is shown
-//   o.marker_pixel(TraceCurve::main);          // where the cross stands
+//   o.marker_pixel(TraceCurve::main);          // where the marker stands
 //   o.repaint_later();                         // after the samples or picture changed
 // Sample indices are those of SampleStore, 1 .. sample_count; an index outside
-// them, or a sample whose dot lies off the surface, shows no cross.
+// them, or a sample whose dot lies off the surface, shows no marker.
 
 #include "graph/core/grid_layout.h"
 #include "graph/core/plot_mapping.h"
@@ -51,7 +51,7 @@ public:
     void hide_marker(TraceCurve curve);
     void hide_markers();
     int marker_sample(TraceCurve curve) const { return marker_[int(curve)]; }
-    // The centre pixel of the marked dot, or nothing when no cross is shown.
+    // The centre pixel of the marked dot, or nothing when no marker is shown.
     std::optional<QPoint> marker_pixel(TraceCurve curve) const;
     // Asks for a repaint; the marker and grid are laid out again from the
     // samples and the picture's mapping at that time.
@@ -62,8 +62,15 @@ public:
     // still holds it.
     void surface_going();
 
+    // The values of the keyboard trace's point, written beside its marker on
+    // the curve given, inside the surface; an empty text shows none.
+    void set_readout(TraceCurve curve, const QString& text);
+    const QString& readout() const { return readout_; }
+    // Where the readout stands now, in pixels; nothing when it is not shown.
+    std::optional<QRect> readout_rect() const;
+
     // The rounded-dot rule puts its dots on whole pixels, the exact-dot rule
-    // truncates: the cross stands on the dot as the host's plot pass put it.
+    // truncates: the marker stands on the dot as the host's plot pass put it.
     void set_whole_pixel_dots(bool rounded) { rounded_dots_ = rounded; }
     bool whole_pixel_dots() const { return rounded_dots_; }
 
@@ -102,12 +109,17 @@ private:
     std::optional<QPoint> dot_pixel(double x, double y, const PlotMapping& m) const;
     void paint_grid(QPainter& painter, const PlotMapping& m) const;
     void paint_markers(QPainter& painter, const PlotMapping& m) const;
+    void paint_readout(QPainter& painter) const;
+    // The readout's lines: one, or one value a line where one would not fit.
+    QStringList readout_lines() const;
 
     Surface& surface_;
     const SampleStore& samples_;
     DrawnPicture& drawn_;
     std::unique_ptr<QWidget> layer_;  // a child of the surface
     std::array<int, 2> marker_{-1, -1};
+    QString readout_;
+    TraceCurve readout_curve_ = TraceCurve::main;
     bool rounded_dots_ = false;
     bool grid_shown_ = false;
     bool marks_shown_ = false;

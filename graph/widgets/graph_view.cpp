@@ -11,6 +11,7 @@
 #include "graph/widgets/view_accessible_names.h"
 #include "toolkit/core/number_text.h"
 #include "toolkit/widgets/fonts.h"
+#include "toolkit/widgets/screen_reader.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -86,9 +87,19 @@ GraphView::GraphView(QWidget* form, GraphHost& host, int zoom_bar_height, Pictur
     connect(Picture1, &QObject::destroyed, this, &GraphView::surface_gone);
     connect(&picture_.notice(), &PictureNotice::shown_changed, this, &GraphView::watch_program_as_needed);
 
+    // Enter on the surface: the click at the trace point's dot, then the
+    // point on the same x of the new picture, now at its centre.
+    trace_.set_recentre([this](QPoint pixel, double x) {
+        picture1_mousedown(1, 0, float(pixel.x()), float(pixel.y()));
+        trace_.go_to_x(x, false);
+    });
+
     add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { picture_.save_picture(); });
     add_shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { picture_.copy_picture(); });
-    add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] { overlay_.toggle_grid(); });
+    add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
+        overlay_.toggle_grid();
+        announce(Picture1, overlay_.grid_shown() ? kGridShown : kGridHidden);
+    });
     add_shortcut(QKeySequence::ZoomIn, [this] { zoom_in(); });
     add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoom_in(); });  // plus without Shift
     add_shortcut(QKeySequence::ZoomOut, [this] { zoom_out(); });
@@ -212,8 +223,10 @@ void GraphView::shift_key(bool held) {
 }
 
 int GraphView::follow_pointer(QPointF pos, bool on_curve) {
-    const int i = on_curve ? sample_under(samples, drawn_.mapping(), pos.x()) : 0;
+    const int i = on_curve && drawn_.has_plot() ? sample_under(samples, drawn_.mapping(), pos.x()) : 0;
     if (i) {
+        // The Shift trace's values are in its tooltip: the keyboard trace's readout goes.
+        overlay_.set_readout(TraceCurve::main, {});
         overlay_.show_marker(TraceCurve::main, i);
         overlay_.show_marker(TraceCurve::derivative, i);
     } else if (trace_.owns_marker()) {
@@ -228,6 +241,11 @@ void GraphView::picture_flushed() {
     // A new picture: its description first, then the keyboard trace's point
     // on the new samples under it.
     drawn_.catch_up();
+    // A cleared picture has no points: the marks, the list and the 増減表 say so.
+    if (points_.plotted() && !drawn_.has_plot()) {
+        points_.cleared();
+        refresh_point_windows();
+    }
     trace_.place_marker();
 }
 
@@ -278,15 +296,20 @@ void GraphView::init_persepective() {
 
 void GraphView::pixel_func() {
     const PlotStyle style = host_.plot_style();
-    // The trace cross stands on the dot as the pass puts it.
+    // The trace marker stands on the dot as the pass puts it.
     overlay_.set_whole_pixel_dots(style.rule == PlotRule::rounded_joined_dots);
     if (style.rule == PlotRule::rounded_joined_dots)
         Picture1->draw(std::make_shared<RoundedJoinedDrawing>(samples, view, W(), H(), style.main,
                                                               style.deriv, style.join));
     else
         Picture1->draw(std::make_shared<ExactDotsDrawing>(samples, view, W(), H(), style.main, style.deriv));
+    drawn_.pass_drawn();
     // The points belong to this pass now; what shows them follows.
     points_.new_pass(view.centre_x - 1 / view.zoom, view.centre_x + 1 / view.zoom);
+    refresh_point_windows();
+}
+
+void GraphView::refresh_point_windows() {
     refresh_marks();
     if (auto* list = Picture1->parentWidget()->findChild<PointList*>(QString(), Qt::FindDirectChildrenOnly);
         list && list->isVisible())

@@ -38,6 +38,9 @@ class QWheelEvent;
 
 namespace tavolan {
 
+inline const QString kGridShown = QStringLiteral("目盛り線を表示しました");
+inline const QString kGridHidden = QStringLiteral("目盛り線を消しました");
+
 class GraphView : public QObject {
     Q_OBJECT
 public:
@@ -144,6 +147,8 @@ private:
     void surface_gone();
     void add_shortcut(const QKeySequence& keys, std::function<void()> action);
     void refresh_marks();
+    // The marks, the list and the 増減表 after the points changed.
+    void refresh_point_windows();
 
     GraphHost& host_;
     QWidget* surface_;  // a QWidget: it is read while the surface is being destroyed

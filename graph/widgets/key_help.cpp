@@ -4,13 +4,20 @@
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavolan {
 
+namespace {
+constexpr int kFirstRowDelayMs = 300;
+}  // namespace
+
 std::vector<KeyAction> graph_key_actions() {
     return {
         {QStringLiteral("クリック (描画面)"), QStringLiteral("その点を中心にして描き直す")},
+        {QStringLiteral("Enter (描画面)"),
+         QStringLiteral("トレース点 (特徴点ではその x) をクリックしたように中心にして描き直す")},
         {QStringLiteral("ホイール, Ctrl+ホイール"),
          QStringLiteral("ポインタの点を動かさずに拡大・縮小し、すぐ描き直す")},
         {QStringLiteral("Ctrl++, Ctrl+-"), QStringLiteral("中心を動かさずに拡大・縮小し、すぐ描き直す")},
@@ -91,6 +98,24 @@ KeyHelp::KeyHelp(QWidget* form, const QString& program, const std::vector<KeyAct
     resize(width, height);
     // Gone with the main window's unload, which hides it before it is deleted.
     form->installEventFilter(this);
+    table_->installEventFilter(this);
+}
+
+void KeyHelp::open() {
+    // The first row becomes current only once the list has the keys: a screen
+    // reader speaks a cell that becomes current in the focused list, never one
+    // that was current before.
+    if (table_->hasFocus() && isActiveWindow()) {
+        table_->setCurrentCell(0, 0);
+    } else {
+        table_->setCurrentIndex({});
+        first_row_pending_ = true;
+    }
+    table_->scrollToTop();
+    show();
+    raise();
+    activateWindow();
+    table_->setFocus();
 }
 
 void KeyHelp::keyPressEvent(QKeyEvent* event) {
@@ -102,6 +127,16 @@ void KeyHelp::keyPressEvent(QKeyEvent* event) {
 }
 
 bool KeyHelp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_) {
+        if (event->type() == QEvent::FocusIn && first_row_pending_) {
+            first_row_pending_ = false;
+            // After the reader has taken in the list itself, which it says first.
+            QTimer::singleShot(kFirstRowDelayMs, table_, [this] {
+                if (table_->currentRow() < 0) table_->setCurrentCell(0, 0);
+            });
+        }
+        return false;
+    }
     if (watched == parent() && event->type() == QEvent::Hide &&
         !static_cast<QWidget*>(watched)->isMinimized())
         hide();
@@ -113,10 +148,7 @@ void install_key_help(QWidget* form, const QString& program, std::vector<KeyActi
     QObject::connect(f1, &QShortcut::activated, form, [form, program, rows = std::move(own_rows)] {
         auto* help = form->findChild<KeyHelp*>(QString(), Qt::FindDirectChildrenOnly);
         if (!help) help = new KeyHelp(form, program, rows);
-        help->show();
-        help->raise();
-        help->activateWindow();
-        help->table()->setFocus();
+        help->open();
     });
 }
 

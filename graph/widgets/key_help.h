@@ -26,6 +26,8 @@ public:
     // A window of the form's, listing the form's own rows before the graph's.
     KeyHelp(QWidget* form, const QString& program, const std::vector<KeyAction>& own_rows);
     QTableWidget* table() const { return table_; }
+    // Opens the list (again) on its first row, said when the list gets the keys.
+    void open();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -33,6 +35,7 @@ protected:
 
 private:
     QTableWidget* table_;
+    bool first_row_pending_ = false;
 };
 
 // F1 on the form opens (or brings to the front) its key list.

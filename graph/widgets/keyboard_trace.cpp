@@ -12,6 +12,7 @@
 #include "toolkit/widgets/screen_reader.h"
 #include "toolkit/widgets/surface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -48,6 +49,11 @@ PointKey point_key_of(int key, Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
+bool is_recentre_key(int key, Qt::KeyboardModifiers modifiers) {
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+           (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 KeyboardTrace::KeyboardTrace(Surface& surface, const SampleStore& samples, GraphOverlay& overlay,
                              DrawnPicture& drawn, PassPoints& points)
     : surface_(surface), samples_(samples), overlay_(overlay), drawn_(drawn), points_(points) {}
@@ -75,17 +81,32 @@ bool KeyboardTrace::marker_visible() const {
     return cursor_.active() && overlay_.marker_sample(cursor_.curve()) == cursor_.index();
 }
 
+bool KeyboardTrace::curve_shown() const {
+    return samples_.sample_count > 0 && drawn_.has_plot();
+}
+
 void KeyboardTrace::place_marker() {
     cursor_.follow(samples_.sample_count);
+    if (!curve_shown()) {
+        // A cleared picture: nothing to mark until the next plot.
+        overlay_.set_tangent(std::nullopt);
+        if (marked_) overlay_.hide_markers();
+        overlay_.set_readout(cursor_.curve(), {});
+        marked_ = false;
+        return;
+    }
     if (tangent_) follow_tangent();  // a new picture: the line on the point's new sample
     if (owns_marker()) {
         const TraceCurve other =
             cursor_.curve() == TraceCurve::main ? TraceCurve::derivative : TraceCurve::main;
         overlay_.show_marker(cursor_.curve(), cursor_.index());
         overlay_.hide_marker(other);
+        // What the reader hears, shown beside the marker for the eye.
+        overlay_.set_readout(cursor_.curve(), sample_text(samples_, cursor_.index(), drawn_.mapping()));
         marked_ = true;
     } else if (marked_) {
         overlay_.hide_markers();
+        overlay_.set_readout(cursor_.curve(), {});
         marked_ = false;
     }
 }
@@ -129,10 +150,24 @@ double KeyboardTrace::position() const {
 
 bool KeyboardTrace::key(int key, Qt::KeyboardModifiers modifiers) {
     const int count = samples_.sample_count;
+    // Samples of a picture since cleared are no curve the user can see.
+    const bool trace_or_point_key = trace_key(key, modifiers) != TraceKey::none ||
+                                    point_key_of(key, modifiers).is || is_recentre_key(key, modifiers) ||
+                                    (key == Qt::Key_T && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier);
+    if (count >= 1 && trace_or_point_key && !curve_shown()) {
+        say(kNoCurveShown);
+        return true;
+    }
     if (key == Qt::Key_T && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (count < 1 || !points_.plotted()) return false;
         cursor_.follow(count);
         toggle_tangent();
+        return true;
+    }
+    if (is_recentre_key(key, modifiers)) {
+        const std::optional<QPoint> pixel = recentre_pixel();
+        if (!pixel || !recentre_) return false;
+        recentre_(*pixel, position());
         return true;
     }
     if (const PointKey p = point_key_of(key, modifiers); p.is) {
@@ -246,8 +281,24 @@ void KeyboardTrace::go_to_x(double x, bool speak) {
     place_marker();
 }
 
+std::optional<QPoint> KeyboardTrace::recentre_pixel() {
+    if (!cursor_.active() || !curve_shown()) return std::nullopt;
+    const int i = cursor_.index();
+    const double x = position();
+    double y = curve_values(samples_, cursor_.curve())[size_t(i)];
+    if (const int k = stop(); k >= 0) y = points_.get(cursor_.curve()).points[size_t(k)].y;
+    // Where the dot is drawn in the picture shown, as the pass puts it.
+    const PlotMapping m = drawn_.mapping();
+    double px = m.px(x), py = m.py(y);
+    if (overlay_.whole_pixel_dots()) px = std::floor(px + 0.5), py = std::floor(py + 0.5);
+    const int w = surface_.scale_width(), h = surface_.scale_height();
+    const double row = std::isnan(py) ? h / 2 : std::clamp(std::floor(py), 0.0, double(h - 1));
+    const double column = std::clamp(std::floor(px), 0.0, double(w - 1));
+    return QPoint(int(column), int(row));
+}
+
 QString KeyboardTrace::follow_tangent() {
-    if (!tangent_ || !cursor_.active()) {
+    if (!tangent_ || !cursor_.active() || !curve_shown()) {
         overlay_.set_tangent(std::nullopt);
         return {};
     }

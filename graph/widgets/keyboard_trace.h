@@ -8,10 +8,13 @@
 #include "graph/core/point_phrases.h"
 #include "graph/core/trace_cursor.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavolan {
 
@@ -21,6 +24,9 @@ class GraphOverlay;
 class PassPoints;
 class Surface;
 struct SampleStore;
+
+// What a trace key says while the surface shows no curve (cleared since the last plot).
+inline const QString kNoCurveShown = QStringLiteral("曲線は描かれていません。次の実行かクリックで描かれます");
 
 class KeyboardTrace {
 public:
@@ -65,10 +71,21 @@ public:
     void toggle_tangent();
     bool tangent_shown() const { return tangent_; }
 
+    // Enter on the surface recentres at the point: the view is told the pixel
+    // a click would be at and the x the point stands on.
+    void set_recentre(std::function<void(QPoint pixel, double x)> recentre) {
+        recentre_ = std::move(recentre);
+    }
+    // That pixel: the column of the point's dot, its row held to the surface
+    // (the centre row where the curve has no value); nothing before the first key.
+    std::optional<QPoint> recentre_pixel();
+
     // What the trace last said, as the screen reader was given it.
     const QString& last_text() const { return last_text_; }
 
 private:
+    // Whether the picture shown holds the samples' curves.
+    bool curve_shown() const;
     bool point_key(PointGroup group, bool forward);
     void summary();
     void step(TraceKey k, int count);
@@ -93,6 +110,10 @@ private:
     bool marked_ = false;          // the marker shows this trace's point
     bool curve_sounding_ = false;  // what the output plays is a play, not a tone
     std::unique_ptr<AudioOut> out_;
+    std::function<void(QPoint, double)> recentre_;
 };
+
+// Enter (either key) alone: recentres at the trace point.
+bool is_recentre_key(int key, Qt::KeyboardModifiers modifiers);
 
 }  // namespace tavolan

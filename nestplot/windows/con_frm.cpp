@@ -5,6 +5,7 @@
 #include "toolkit/core/number_text.h"
 #include "toolkit/widgets/fonts.h"
 #include "toolkit/widgets/full_width.h"
+#include "toolkit/widgets/screen_reader.h"
 
 #include <cmath>
 
@@ -105,6 +106,7 @@ con_frm::con_frm(NestplotApp& app) : Window(app), app_(app) {
                         unilst[2], f8lst[8], n8txt[8],  f8lst[7], n8txt[7],  go_btn[1], exit_btn[3]};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     install_accessibility(*this);
+    app_.install_equation_key(this);
 }
 
 void con_frm::form_load() {
@@ -159,10 +161,12 @@ void con_frm::n8txtvaluechk(int index) {
     if (kind == kLog && n == 1) {
         app_.warn(QStringLiteral("対数の底に１は使えません。"));
         n8txt[index]->write(QStringLiteral("10"));
+        say_rewritten(n8txt[index]);
     }
     if (kind == kPower && n != std::floor(n)) {
         app_.warn(QStringLiteral("この関数の定数は整数以外は使えません。"));
         n8txt[index]->write(QStringLiteral("1"));
+        say_rewritten(n8txt[index]);
     }
 }
 

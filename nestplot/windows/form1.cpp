@@ -50,10 +50,12 @@ Form1::Form1(NestplotApp& app) : Window(app), app_(app) {
     connect(exit_btn, &QPushButton::clicked, this, &Form1::exit_btn_click);
     connect(callequfixbtn, &QPushButton::clicked, this, &Form1::callequfixbtn_click);
     connect(color_btn, &QPushButton::clicked, this, &Form1::color_btn_click);
+    app_.install_equation_key(this);
     install_key_help(
         this, QStringLiteral("nestplot"),
         {{QStringLiteral("Alt+G"), QStringLiteral("実行 (Go): パネルの関数を描く")},
          {QStringLiteral("Alt+Q"), QStringLiteral("コントロールパネルを開く")},
+         {QStringLiteral("Ctrl+Shift+Q (この窓とパネル)"), QStringLiteral("開いている式の窓を前に出す")},
          {QStringLiteral("Return (パネルの定数の欄)"), QStringLiteral("その欄を確かめてから実行")},
          {QStringLiteral("Alt+L"), QStringLiteral("点を線でつなぐ (Knot by Line)")},
          {QStringLiteral("刻みのバー"), QStringLiteral("点の数 100, 1000, 10000 を選ぶ (次の実行から)")},

@@ -4,6 +4,9 @@
 #include "nestplot/core/settings_file.h"
 #include "toolkit/core/atomic_file.h"
 #include "toolkit/icons/program_icon.h"
+#include "toolkit/widgets/screen_reader.h"
+
+#include <QShortcut>
 
 #include <optional>
 
@@ -132,6 +135,20 @@ void NestplotApp::savecolortext() {
 
 void NestplotApp::show_tuner() {
     tuner.get().show_in_front();
+}
+
+void NestplotApp::equation_to_front(QWidget* from) {
+    // Never loads it: a window the user has not opened does not appear from a key.
+    if (equ_frm* e = equ.peek(); e && e->isVisible()) {
+        e->show_in_front();
+        return;
+    }
+    announce(from, kNoEquationWindow);
+}
+
+void NestplotApp::install_equation_key(QWidget* window) {
+    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q), window);
+    QObject::connect(key, &QShortcut::activated, window, [this, window] { equation_to_front(window); });
 }
 
 ProgramStart program_start() {

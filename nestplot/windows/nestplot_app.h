@@ -17,6 +17,7 @@
 
 namespace tavolan::nest {
 
+inline const QString kNoEquationWindow = QStringLiteral("式の窓は開いていません");
 inline const QString kSaveFailed = QStringLiteral("設定ファイルを保存できませんでした。");
 
 class NestplotApp : public Program {
@@ -39,6 +40,11 @@ public:
 
     void exit_btn_click();  // unloads tuner, equation window, panel, main window
     void show_tuner();
+    // Ctrl+Shift+Q from the main window or the panel: the equation window to
+    // the front when it is loaded and shown; from is told otherwise.
+    void equation_to_front(QWidget* from);
+    // That key on a window.
+    void install_equation_key(QWidget* window);
 
     // Settings file in the working directory.
     void loadcolortext();

@@ -7,6 +7,7 @@
 #include "toolkit/core/number_text.h"
 #include "toolkit/widgets/fonts.h"
 #include "toolkit/widgets/full_width.h"
+#include "toolkit/widgets/screen_reader.h"
 
 namespace tavolan::quint {
 
@@ -113,6 +114,7 @@ void Form1::coef_txt_lostfocus(int index) {
     if (v < -100 || v > 100) {
         app_.warn(format_signed_qnumber(index) + QStringLiteral("乗項の係数の値は-100から100までです。"));
         coef_txt[index]->write(QStringLiteral("0"));
+        say_rewritten(coef_txt[index]);
     }
     coefficients[index] = parse_number(coef_txt[index]->text());
 }

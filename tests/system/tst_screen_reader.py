@@ -271,6 +271,23 @@ for keys, said in ((["Right"], "x = 0, y = 0, 傾き 0"),
           "%s: the focus moves to the surface's item \"%s\"" % ("+".join(keys), said))
     previous = e[2] if e else previous
 
+# Ctrl+G says what it did.
+for said in ("目盛り線を表示しました", "目盛り線を消しました"):
+    at = key("ctrl+g", wait=notice(said))
+    check(notice(said)(at) is not None, "Ctrl+G: %s" % said)
+
+# Enter recentres as a click on the trace point's dot: at x = 1, y = 1 the
+# dot's column 400 and row 0 are held to the surface's last column, 399.
+MOVED = "y = 1(x^ 3)+ 0 のグラフ、中心 (0.995, 1)、拡大率 1"
+at = key("Return", wait=notice(MOVED))
+check(len(notices(at, MOVED)) == 1, "Enter on the surface at the right end: the picture recentred there, once")
+# On a point of interest at its x: the root at 0, whose dot is now below the picture.
+BACK = "y = 1(x^ 3)+ 0 のグラフ、中心 (0, 0.005)、拡大率 1"
+at = key("ctrl+Left", settle=0.3, wait=lambda a: focused_since(a, Atspi.Role.LIST_ITEM))
+at = key("Return", wait=notice(BACK))
+check(len(notices(at, BACK)) == 1, "Enter on the root: the picture recentred at x = 0")
+at = key("alt+g", "End", wait=notice(QUINT_PICTURE % "1"))
+
 at = key("ctrl+plus", wait=notice(QUINT_PICTURE % "2"))
 check(len(notices(at, QUINT_PICTURE % "2")) == 1, "Ctrl+Plus on the surface: the new picture, once, as a notice")
 

@@ -14,6 +14,7 @@
 #include "tests/support/run_tool.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/number_text.h"
+#include "toolkit/widgets/screen_reader.h"
 #include "tuner/widgets/colortune_form.h"
 
 #include <QApplication>
@@ -148,6 +149,9 @@ private slots:
     void svgMatchesPng();
     void saveFormatFollowsName();
     void f1ListsKeysOfItsWindow();
+    void f1OpensOnTheFirstRow();
+    void equationKeyBringsItsWindowForward();
+    void rewrittenBoxIsSpoken();
     void keyListGoesWithItsWindow_data();
     void keyListGoesWithItsWindow();
     void mainWindowDeletedWithSurfaceFocused_data();
@@ -781,6 +785,77 @@ void PlotToolsTest::f1ListsKeysOfItsWindow() {
     QVERIFY(nest_help);
     QVERIFY(key_list_column(*nest_help, 0).contains(QStringLiteral("Alt+Q")));
     QVERIFY(key_list_column(*nest_help, 0).contains(QStringLiteral("Return (パネルの定数の欄)")));
+}
+
+// Every opening of F1 starts on the first row, with the keyboard in the list,
+// wherever the row was left at the last close.
+void PlotToolsTest::f1OpensOnTheFirstRow() {
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    KeyHelp* help = press_f1(q);
+    QVERIFY(help);
+    QTRY_COMPARE(help->table()->currentRow(), 0);
+    QTest::keyClick(help->table(), Qt::Key_Down);
+    QTest::keyClick(help->table(), Qt::Key_Down);
+    QCOMPARE(help->table()->currentRow(), 2);
+    QTest::keyClick(help->table(), Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    QCOMPARE(press_f1(q), help);
+    QVERIFY(help->isVisible());
+    // The row becomes current as the list gets the keys, so that it is spoken.
+    QTRY_COMPARE(help->table()->currentRow(), 0);
+    QCOMPARE(QApplication::focusWidget(), help->table());
+    const QStringList keys = key_list_column(*help, 0);
+    QVERIFY(keys.contains(QStringLiteral("Enter (描画面)")));
+    QVERIFY(!keys.contains(QStringLiteral("Ctrl+Shift+Q (この窓とパネル)")));  // nestplot's alone
+}
+
+// Ctrl+Shift+Q in nestplot's main window and panel brings the equation
+// window forward when it is open, and says so when it is not.
+void PlotToolsTest::equationKeyBringsItsWindowForward() {
+    Nest n;
+    QVERIFY2(n.ok(), n.error());
+    nest::equ_frm& equ = n.app->equ.get();
+    equ.show();
+    for (QWidget* from : std::initializer_list<QWidget*>{n.form, &n.panel()}) {
+        QVERIFY(testing::activate(from));
+        QTest::keyClick(from, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QTest::qWaitForWindowActive(&equ));
+        QCOMPARE(QApplication::activeWindow(), &equ);
+    }
+    equ.hide();
+    QVERIFY(testing::activate(n.form));
+    QTest::keyClick(n.form, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::activeWindow(), n.form);
+    QVERIFY(!equ.isVisible());
+    QCOMPARE(last_announcement(n.form), nest::kNoEquationWindow);
+    QVERIFY(key_list_column(*press_f1(n), 0).contains(QStringLiteral("Ctrl+Shift+Q (この窓とパネル)")));
+}
+
+// A check that rewrites a box after its warning says the box's new value.
+void PlotToolsTest::rewrittenBoxIsSpoken() {
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    QVERIFY(testing::activate(q.form));
+    q.type(q.form->coef_txt[3], QStringLiteral("500"));
+    q.go();
+    QCOMPARE(q.warnings.size(), 1);
+    QCOMPARE(q.form->coef_txt[3]->text(), QStringLiteral("0"));
+    QCOMPARE(last_announcement(q.form), QStringLiteral("係数 x^3 は 0 になりました"));
+
+    // A log base of 1 met while arrowing through the slot's list.
+    Nest n;
+    QVERIFY2(n.ok(), n.error());
+    nest::con_frm& panel = n.panel();
+    QVERIFY(testing::activate(&panel));
+    panel.n8txt[1]->write(QStringLiteral("1"));
+    panel.f8lst[1]->write_index(nest::kLog - 1);
+    panel.f8lst[1]->setFocus();
+    QTest::keyClick(panel.f8lst[1], Qt::Key_Down);
+    QCOMPARE(panel.f8lst[1]->currentRow(), int(nest::kLog));
+    QCOMPARE(panel.n8txt[1]->text(), QStringLiteral("10"));
+    QCOMPARE(n.warnings.size(), 1);
+    QCOMPARE(last_announcement(&panel), QStringLiteral("定数 1 は 10 になりました"));
 }
 
 // The list belongs to its main window: unloading the window takes it away,

@@ -2,6 +2,7 @@
 // reader hears, then both programs driven by real key events, read back
 // through Qt's accessibility interface and a recording sound output.
 #include "graph/core/curve_play.h"
+#include "graph/core/pointer_text.h"
 #include "graph/core/sonify.h"
 #include "graph/core/trace_cursor.h"
 #include "graph/sound/sound_plugin.h"
@@ -14,6 +15,7 @@
 #include "quintplot/windows/quintplot_app.h"
 #include "toolkit/core/number_text.h"
 #include "toolkit/widgets/screen_reader.h"
+#include "tuner/widgets/colortune_form.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -216,6 +218,12 @@ private slots:
     void soundPluginThatIsNoneIsPassedOver_data();
     void soundPluginThatIsNoneIsPassedOver();
     void soundPluginUnreadableIsQuiet();
+    void clearedPictureHasNoCurve();
+    void enterRecentresAsAClickAtTheDot_data();
+    void enterRecentresAsAClickAtTheDot();
+    void gridKeySaysWhatItDid();
+    void markerAndReadoutAtEveryScale_data();
+    void markerAndReadoutAtEveryScale();
 };
 
 void TraceTest::keys_data() {
@@ -887,6 +895,209 @@ void TraceTest::soundPluginUnreadableIsQuiet() {
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == 0, err.constData());
     QCOMPARE(QString::fromUtf8(err), QString());
+}
+
+// The tuner's background apply clears quintplot's surface: the picture is
+// then said to be gone, the trace and the points have no curve, and the next
+// Go brings them back. nestplot plots its samples again at once.
+void TraceTest::clearedPictureHasNoCurve() {
+    Plot p(QStringLiteral("quintplot"));
+    QVERIFY2(p.ok(), p.why().constData());
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_Right);
+    p.key(Qt::Key_T);
+    QVERIFY(p.trace().marker_visible());
+    QVERIFY(p.graph->overlay().tangent());
+    p.key(Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(!p.graph->overlay().marks().empty());
+
+    // A word of the test's own, to tell whether the window says anything more.
+    announce(p.surface(), QStringLiteral("-"));
+    colortune_form& tuner = p.quint->tuner.get();
+    tuner.List1->write_index(2);
+    QTest::mouseClick(tuner.go_btn, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(p.description(), kPictureCleared);
+    // The vanished graph is not announced.
+    QCOMPARE(last_announcement(p.surface()), QStringLiteral("-"));
+    QVERIFY(!p.graph->drawn().has_plot());
+    QVERIFY(!p.graph->points().plotted());
+    QVERIFY(p.graph->overlay().marks().empty());
+    QVERIFY(!p.graph->overlay().tangent());
+
+    p.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.form));
+    QVERIFY(p.focus_surface());
+    QVERIFY(!p.trace().marker_visible());
+    for (const auto& [key, mods] :
+         {std::pair{Qt::Key_Right, Qt::NoModifier}, std::pair{Qt::Key_Z, Qt::NoModifier},
+          std::pair{Qt::Key_Right, Qt::ControlModifier}, std::pair{Qt::Key_Return, Qt::NoModifier}}) {
+        const QString centre = p.graph->centralx_txt->text();
+        p.key(key, mods);
+        QCOMPARE(focused_item_text(p.surface()), kNoCurveShown);
+        QCOMPARE(p.graph->centralx_txt->text(), centre);  // Enter pans nothing it cannot show
+        QVERIFY(!p.trace().marker_visible());
+    }
+    // The Shift trace finds no curve either.
+    QCOMPARE(p.graph->follow_pointer(QPointF(200.5, 200.5), true), 0);
+
+    QTest::mouseClick(p.go_btn, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(p.graph->drawn().has_plot());
+    QVERIFY(p.description().contains(QStringLiteral("のグラフ")));
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_Right);
+    QVERIFY(p.trace().marker_visible());
+    QVERIFY(focused_item_text(p.surface()).startsWith(QStringLiteral("x = ")));
+
+    Plot n(QStringLiteral("nestplot"));
+    QVERIFY2(n.ok(), n.why().constData());
+    colortune_form& nest_tuner = n.nest->tuner.get();
+    nest_tuner.List1->write_index(2);
+    QTest::mouseClick(nest_tuner.go_btn, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(n.graph->drawn().has_plot());
+    QVERIFY(n.description().contains(QStringLiteral("のグラフ")));
+}
+
+// Enter on the surface pans as a click at the trace point's dot would: its
+// column, its row held to the surface; on a point of interest at the point's
+// x. The trace then stands on that x, now the centre.
+void TraceTest::enterRecentresAsAClickAtTheDot_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("keys");  // r right, e End, h Home, d Down, z Z (a root)
+    QTest::addColumn<QPoint>("pixel");  // where the same click goes, worked out by hand below
+    // y = x^3 at zoom 1 on 400 x 400: px = 200 + 200x + 0.5, py = 200 - 200y + 0.5.
+    QTest::newRow("a sample") << QStringLiteral("quintplot") << QStringLiteral("rrrrrRR") << QPoint(-1, -1);
+    QTest::newRow("below the picture")
+        << QStringLiteral("quintplot") << QStringLiteral("h") << QPoint(0, 399);
+    QTest::newRow("above the picture")
+        << QStringLiteral("quintplot") << QStringLiteral("ed") << QPoint(399, 0);
+    QTest::newRow("a root") << QStringLiteral("quintplot") << QStringLiteral("hz") << QPoint(200, 200);
+    QTest::newRow("rounded dots") << QStringLiteral("nestplot") << QStringLiteral("rRRR") << QPoint(-1, -1);
+}
+
+void TraceTest::enterRecentresAsAClickAtTheDot() {
+    QFETCH(QString, program);
+    QFETCH(QString, keys);
+    QFETCH(QPoint, pixel);
+    Plot p(program);
+    QVERIFY2(p.ok(), p.why().constData());
+    QVERIFY(p.focus_surface());
+    for (QChar c : keys) {
+        switch (c.unicode()) {
+        case 'r': p.key(Qt::Key_Right); break;
+        case 'R': p.key(Qt::Key_Right, Qt::ShiftModifier); break;
+        case 'h': p.key(Qt::Key_Home); break;
+        case 'e': p.key(Qt::Key_End); break;
+        case 'd': p.key(Qt::Key_Down); break;
+        case 'z': p.key(Qt::Key_Z); break;
+        }
+    }
+    const SampleStore& s = p.graph->samples;
+    const int i = p.trace().cursor().index();
+    const double x = p.trace().stop() >= 0 ? 0.0 : s.sample_x[size_t(i)];
+    if (pixel.x() < 0) {
+        // On the picture: the dot's own pixel, rounded first by nestplot's rule.
+        const double round = program == QLatin1String("nestplot") ? 0.5 : 0;
+        const double y = curve_values(s, p.trace().cursor().curve())[size_t(i)];
+        pixel = QPoint(int(std::floor(200 + 200 * x + 0.5 + round)),
+                       int(std::floor(200 - 200 * y + 0.5 + round)));
+        QVERIFY(pixel.y() > 0 && pixel.y() < 399);
+    }
+    p.key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    // The new picture is said, and the point stays on its x, beside the centre.
+    QVERIFY(last_announcement(p.surface()).contains(QStringLiteral("中心 (")));
+    QCOMPARE(p.trace().cursor().index(), nearest_sample(p.graph->samples, x));
+    QVERIFY(p.trace().marker_visible());
+
+    Plot clicked(program);
+    QVERIFY2(clicked.ok(), clicked.why().constData());
+    QTest::mouseClick(clicked.surface(), Qt::LeftButton, {}, pixel);
+    QCOMPARE(p.graph->centralx_txt->text(), clicked.graph->centralx_txt->text());
+    QCOMPARE(p.graph->centraly_txt->text(), clicked.graph->centraly_txt->text());
+    QVERIFY(p.graph->view.origin_x == clicked.graph->view.origin_x);
+    QVERIFY(p.graph->view.origin_y == clicked.graph->view.origin_y);
+    QVERIFY(p.graph->centralx_txt->text() != QStringLiteral("0") || pixel.x() == 200);
+}
+
+// Ctrl+G says whether the grid is shown now, wherever the keyboard is.
+void TraceTest::gridKeySaysWhatItDid() {
+    Plot p(QStringLiteral("quintplot"));
+    QVERIFY2(p.ok(), p.why().constData());
+    QTest::keyClick(p.go_btn, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(p.graph->overlay().grid_shown());
+    QCOMPARE(last_announcement(p.surface()), kGridShown);
+    QVERIFY(p.focus_surface());
+    p.key(Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(!p.graph->overlay().grid_shown());
+    QCOMPARE(last_announcement(p.surface()), kGridHidden);
+}
+
+// The keyboard trace's marker is a hollow square around the dot, nothing like
+// the centre cross it may stand on, and its values are written beside it,
+// inside the surface, at every scale; export leaves both out.
+void TraceTest::markerAndReadoutAtEveryScale_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::Key>("then");  // twenty times, into the corner's pixels
+    for (const qreal r : {1.0, 2.0}) {
+        const QByteArray scale = "scale " + QByteArray::number(r);
+        QTest::newRow(scale + ", centre") << r << Qt::Key_Right << Qt::Key_unknown;    // on the centre cross
+        QTest::newRow(scale + ", bottom left") << r << Qt::Key_Home << Qt::Key_Right;  // the readout goes up
+        QTest::newRow(scale + ", top right") << r << Qt::Key_End << Qt::Key_Left;      // and to the left
+    }
+}
+
+void TraceTest::markerAndReadoutAtEveryScale() {
+    QFETCH(qreal, ratio);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::Key, then);
+    Plot p(QStringLiteral("quintplot"));
+    QVERIFY2(p.ok(), p.why().constData());
+    p.surface()->set_fixed_pixel_ratio(ratio);
+    QVERIFY(p.focus_surface());
+    p.key(key);
+    for (int k = 0; then != Qt::Key_unknown && k < 20; ++k) p.key(then);
+    const GraphOverlay& overlay = p.graph->overlay();
+    const std::optional<QPoint> dot = overlay.marker_pixel(TraceCurve::main);
+    QVERIFY(dot);
+    const QImage picture = p.surface()->image();
+    const QImage shown = overlay.composed_image(true);
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    const auto at = [&](const QImage& image, double x, double y) {
+        return image.pixel(int(x * ratio), int(y * ratio)) & 0xFFFFFF;
+    };
+    const QRgb ink = overlay_ink(p.surface()->back_colour()).rgb() & 0xFFFFFF;
+    const double cx = dot->x() + 0.5, cy = dot->y() + 0.5;
+    // The square's edges five pixels out (where on the picture), its corners too.
+    for (const auto& [dx, dy] :
+         {std::pair{5, 0}, std::pair{-5, 0}, std::pair{0, 5}, std::pair{0, -5}, std::pair{5, 5}}) {
+        const double x = cx + dx, y = cy + dy;
+        if (x >= 0 && x < 400 && y >= 0 && y < 400) QCOMPARE(at(shown, x, y), ink);
+    }
+    // Inside it the dot and the picture as drawn; no arm runs in from the edge.
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, -1}, std::pair{2, 0}, std::pair{0, 2}})
+        if (cx + dx < 400) QCOMPARE(at(shown, cx + dx, cy + dy), at(picture, cx + dx, cy + dy));
+
+    // The readout: the sample's values in the tooltip's colours, wholly inside.
+    const std::optional<QRect> rect = overlay.readout_rect();
+    QVERIFY(rect);
+    QVERIFY(QRect(0, 0, 400, 400).contains(*rect));
+    QVERIFY(!rect->contains(*dot));
+    const int i = p.trace().cursor().index();
+    QCOMPARE(overlay.readout(), sample_text(p.graph->samples, i, p.graph->drawn().mapping()));
+    const QRgb base = QToolTip::palette().color(QPalette::ToolTipBase).rgb() & 0xFFFFFF;
+    QCOMPARE(at(shown, rect->left() + 2, rect->top() + 2), base);
+    QCOMPARE(at(shown, rect->right() - 1, rect->bottom() - 1), base);
+    // What is saved or copied has neither.
+    QVERIFY(overlay.composed_image(false) == picture);
+
+    // Off the surface's focus both go.
+    p.go_btn->setFocus(Qt::TabFocusReason);
+    QVERIFY(!overlay.readout_rect());
+    QVERIFY(!p.trace().marker_visible());
 }
 
 int main(int argc, char** argv) {

@@ -5,6 +5,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -248,6 +249,13 @@ void show_notice(SpokenItem* notice, const QString& text) {
 }
 
 }  // namespace
+
+void say_rewritten(QWidget* box) {
+    const auto* edit = qobject_cast<const QLineEdit*>(box);
+    if (!edit) return;
+    announce(box,
+             box->accessibleName() + QStringLiteral(" は ") + edit->text() + QStringLiteral(" になりました"));
+}
 
 void announce(QWidget* control, const QString& text) {
     if (!control) return;

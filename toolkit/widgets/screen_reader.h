@@ -34,6 +34,11 @@ void announce(QWidget* control, const QString& text);
 // The text the window of control announced last, empty when none.
 QString last_announcement(const QWidget* control);
 
+// A check rewrote box after its warning: the box's name and its new text are
+// said, whatever has the focus (a screen reader speaks no change of a text it
+// is not reading).
+void say_rewritten(QWidget* box);
+
 // A top-level window's accessible name and role (a window or a dialog): its
 // title may be the same in several windows.
 void set_window_accessibility(QWidget* window, const QString& name, QAccessible::Role role);

@@ -88,6 +88,9 @@ public:
     // Counts every drawing (clears included), so whoever needs to know whether
     // the picture changed since it last looked can compare two numbers.
     quint64 drawings() const { return drawings_; }
+    // The drawing count right after the last clear: a drawing counted later
+    // than this is still on the picture.
+    quint64 last_clear() const { return cleared_at_; }
 
     // The picture at the device resolution, with its device pixel ratio.
     const QImage& image() const {
