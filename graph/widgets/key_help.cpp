@@ -71,6 +71,14 @@ KeyHelp::KeyHelp(QWidget* form, const QString& program, const std::vector<KeyAct
     std::vector<KeyAction> rows = own_rows;
     for (KeyAction& row : graph_key_actions()) rows.push_back(std::move(row));
     table_ = new QTableWidget(int(rows.size()), 2, this);
+    // One timer, started again at each opening: openings in quick succession
+    // leave no queue of pending ones behind.
+    first_row_timer_ = new QTimer(this);
+    first_row_timer_->setSingleShot(true);
+    first_row_timer_->setInterval(kFirstRowDelayMs);
+    connect(first_row_timer_, &QTimer::timeout, this, [this] {
+        if (table_->currentRow() < 0) table_->setCurrentCell(0, 0);
+    });
     table_->setAccessibleName(QStringLiteral("キーと操作の一覧"));
     table_->setHorizontalHeaderLabels({QStringLiteral("キー・マウス"), QStringLiteral("操作")});
     table_->verticalHeader()->hide();
@@ -131,9 +139,7 @@ bool KeyHelp::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn && first_row_pending_) {
             first_row_pending_ = false;
             // After the reader has taken in the list itself, which it says first.
-            QTimer::singleShot(kFirstRowDelayMs, table_, [this] {
-                if (table_->currentRow() < 0) table_->setCurrentCell(0, 0);
-            });
+            first_row_timer_->start();
         }
         return false;
     }

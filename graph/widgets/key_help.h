@@ -9,6 +9,7 @@
 #include <vector>
 
 class QTableWidget;
+class QTimer;
 
 namespace tavolan {
 
@@ -35,6 +36,7 @@ protected:
 
 private:
     QTableWidget* table_;
+    QTimer* first_row_timer_ = nullptr;  // the first row made current once the reader has the list
     bool first_row_pending_ = false;
 };
 
