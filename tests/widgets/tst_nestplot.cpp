@@ -721,10 +721,17 @@ void NestplotTest::windowsOpenedAndClosedKeepNothing() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
+    // Measured once the window system has caught up: a loaded compositor
+    // answers the last frames late, and what waits for it is no growth.
+    const auto settled_heap = [] {
+        QTest::qWait(500);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return heap_in_use();
+    };
     for (int i = 0; i < 200; ++i) cycle();
-    const qint64 before = heap_in_use();
+    const qint64 before = settled_heap();
     for (int i = 0; i < 2000; ++i) cycle();
-    const qint64 grown = heap_in_use() - before;
+    const qint64 grown = settled_heap() - before;
     QVERIFY2(grown < 2000 * 64, qPrintable(QStringLiteral("%1 bytes more after 2000 cycles").arg(grown)));
 }
 
