@@ -45,6 +45,9 @@ public:
         catch_up();
         return drawn_plot_;
     }
+    // The same as of the last look, without looking again: a focus event
+    // may come while the host is being destroyed, when it cannot be asked.
+    bool had_plot() const { return drawn_plot_; }
     QString formula() {
         catch_up();
         return drawn_formula_;

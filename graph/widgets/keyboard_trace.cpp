@@ -81,8 +81,10 @@ bool KeyboardTrace::marker_visible() const {
     return cursor_.active() && overlay_.marker_sample(cursor_.curve()) == cursor_.index();
 }
 
+// As of the picture's last look: every new picture is looked at before the
+// trace follows it, and a key looks again first (key()).
 bool KeyboardTrace::curve_shown() const {
-    return samples_.sample_count > 0 && drawn_.has_plot();
+    return samples_.sample_count > 0 && drawn_.had_plot();
 }
 
 void KeyboardTrace::place_marker() {
@@ -149,6 +151,7 @@ double KeyboardTrace::position() const {
 }
 
 bool KeyboardTrace::key(int key, Qt::KeyboardModifiers modifiers) {
+    drawn_.catch_up();
     const int count = samples_.sample_count;
     // Samples of a picture since cleared are no curve the user can see.
     const bool trace_or_point_key = trace_key(key, modifiers) != TraceKey::none ||
