@@ -8,6 +8,7 @@
 
 #include "toolkit/core/colour.h"
 #include "toolkit/core/dot_stamp.h"
+#include "toolkit/core/pixel_line.h"
 #include "toolkit/widgets/surface_drawing.h"
 
 #include <QImage>
@@ -137,22 +138,7 @@ private:
         }
         // From a to b, both ends included.
         void bresenham(int ax, int ay, int bx, int by, QRgb rgb) const {
-            const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
-            const int dy = -std::abs(by - ay), sy = ay < by ? 1 : -1;
-            int err = dx + dy;
-            for (;;) {
-                put(ax, ay, rgb);
-                if (ax == bx && ay == by) break;
-                const int e2 = 2 * err;
-                if (e2 >= dy) {
-                    err += dy;
-                    ax += sx;
-                }
-                if (e2 <= dx) {
-                    err += dx;
-                    ay += sy;
-                }
-            }
+            walk_pixel_line(ax, ay, bx, by, [&](int x, int y) { put(x, y, rgb); });
         }
     };
     Pixels pixels() const { return {bits_, stride_, width_, height_}; }
