@@ -23,6 +23,7 @@
 #include <QInputMethodEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -148,6 +149,7 @@ private slots:
     void svgMatchesPng();
     void saveFormatFollowsName();
     void f1ListsKeysOfItsWindow();
+    void f1ShowsEveryRowWhole();
     void keyListGoesWithItsWindow_data();
     void keyListGoesWithItsWindow();
     void mainWindowDeletedWithSurfaceFocused_data();
@@ -781,6 +783,34 @@ void PlotToolsTest::f1ListsKeysOfItsWindow() {
     QVERIFY(nest_help);
     QVERIFY(key_list_column(*nest_help, 0).contains(QStringLiteral("Alt+Q")));
     QVERIFY(key_list_column(*nest_help, 0).contains(QStringLiteral("Return (パネルの定数の欄)")));
+}
+
+namespace {
+
+// Every row and column of the list lies whole inside its view, so no scroll
+// bar hides a row.
+void expect_every_row_whole(KeyHelp* help) {
+    QVERIFY(help && help->isVisible());
+    QTableWidget* table = help->table();
+    QTRY_COMPARE(table->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+    const QRect view = table->viewport()->rect();
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QRect cell = table->visualRect(table->model()->index(r, c));
+            QVERIFY2(view.contains(cell), qPrintable(table->item(r, c)->text()));
+        }
+}
+
+}  // namespace
+
+void PlotToolsTest::f1ShowsEveryRowWhole() {
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    expect_every_row_whole(press_f1(q));
+    Nest n;
+    QVERIFY2(n.ok(), n.error());
+    expect_every_row_whole(press_f1(n));
 }
 
 // The list belongs to its main window: unloading the window takes it away,
