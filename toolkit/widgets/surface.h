@@ -22,11 +22,13 @@
 
 namespace tavolan {
 
-// Every pixel of a 32-bit image's scan lines set to rgb. QImage::fill does the
-// same, but its wide vector code may leave the upper halves of the vector
-// registers in use, and then every scalar instruction of the sampling and plot
-// passes after it ran some 1.6 times slower on the machine measured; this
-// plain loop is compiled with them and leaves nothing behind.
+// Every pixel of a 32-bit image's scan lines set to rgb: the clear before
+// every pass. QImage::fill sets the same pixels, but its wide vector code may
+// leave the upper halves of the vector registers in use, and then every scalar
+// instruction of the sampling and plot passes after it ran some 1.6 times
+// slower on the machine measured; this loop is compiled with the program's own
+// flags and leaves nothing behind. A new image (at start, when the surface
+// grows, at a new pixel ratio) is still filled by QImage::fill, once.
 void fill_pixels(uchar* bits, qsizetype stride, int width, int height, QRgb rgb);
 
 class Surface : public QWidget {
