@@ -45,17 +45,17 @@ void PixelLineTest::everySlopeLightsTheNearestPixels() {
                     return (d < 0 ? -1 : 1) * (num / den);
                 };
                 const std::pair<int, int> want{ax + along(dx), ay + along(dy)};
-                QVERIFY2(lit[size_t(i)] == want, qPrintable(QStringLiteral("line to (%1, %2), pixel %3")
-                                                                .arg(ax + dx)
-                                                                .arg(ay + dy)
-                                                                .arg(i)));
+                QVERIFY2(lit[size_t(i)] == want,
+                         qPrintable(
+                             QStringLiteral("line to (%1, %2), pixel %3").arg(ax + dx).arg(ay + dy).arg(i)));
             }
         }
 }
 
 void PixelLineTest::walkStopsAtItsBound() {
     int count = 0;
-    walk_pixel_line(0, 0, 1000000, 3, [&](int, int) { ++count; }, 1 << 16);
+    walk_pixel_line(
+        0, 0, 1000000, 3, [&](int, int) { ++count; }, 1 << 16);
     QCOMPARE(count, 1 << 16);
 }
 
