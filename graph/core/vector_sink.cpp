@@ -1,5 +1,7 @@
 #include "graph/core/vector_sink.h"
 
+#include "toolkit/core/pixel_line.h"
+
 #include <QColor>
 
 #include <algorithm>
@@ -34,26 +36,16 @@ bool pixel_of(float v, int& out) {
 }
 
 // The pixels from a to b as the surface's line lights them, clipped to w x h.
+// Far ends (a plot window is at most twice the surface) are walked only
+// where they can touch the picture.
 template <class F>
 void line_pixels(int ax, int ay, int bx, int by, int w, int h, F&& f) {
-    // Far ends (a plot window is at most twice the surface) are walked only
-    // where they can touch the picture.
-    const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
-    const int dy = -std::abs(by - ay), sy = ay < by ? 1 : -1;
-    int err = dx + dy;
-    for (int guard = 0; guard < 1 << 16; ++guard) {
-        if (unsigned(ax) < unsigned(w) && unsigned(ay) < unsigned(h)) f(ax, ay);
-        if (ax == bx && ay == by) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            ax += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            ay += sy;
-        }
-    }
+    walk_pixel_line(
+        ax, ay, bx, by,
+        [&](int x, int y) {
+            if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h)) f(x, y);
+        },
+        1 << 16);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "graph/widgets/audio_out.h"
 
 #include "graph/sound/sound_plugin.h"
+#include "graph/widgets/logging.h"
 #include "toolkit/core/unique_fd.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QPluginLoader>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,19 +127,34 @@ SoundPlugin* load_sound_plugin(const QStringList& plugin_paths) {
         // at through that descriptor. The loader is given the absolute path,
         // which it does not look up elsewhere.
         const QFileInfo file(path);
-        if (!file.isFile()) continue;
+        if (!file.isFile()) {
+            qCDebug(log_graph) << "sound plugin" << path
+                               << (file.exists() ? "is no regular file" : "not found");
+            continue;
+        }
         struct stat st {};
         UniqueFd fd{::open(QFile::encodeName(file.absoluteFilePath()).constData(),
                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-        if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            qCDebug(log_graph) << "sound plugin" << path
+                               << "not readable:" << (fd.fd < 0 ? std::strerror(errno) : "no regular file");
+            continue;
+        }
         // Never unloaded (a loader leaves its plugin loaded when it goes):
         // the players made by it live until the program ends.
         QPluginLoader loader(file.absoluteFilePath());
         // The id is read from the file before any of its code is run.
-        if (loader.metaData().value(QStringLiteral("IID")).toString() !=
-            QLatin1String(TAVOLAN_SOUND_PLUGIN_IID))
+        const QString iid = loader.metaData().value(QStringLiteral("IID")).toString();
+        if (iid != QLatin1String(TAVOLAN_SOUND_PLUGIN_IID)) {
+            qCDebug(log_graph) << "sound plugin" << path << "refused: its interface is" << iid
+                               << loader.errorString();
             continue;
-        if (auto* plugin = qobject_cast<SoundPlugin*>(loader.instance())) return plugin;
+        }
+        if (auto* plugin = qobject_cast<SoundPlugin*>(loader.instance())) {
+            qCDebug(log_graph) << "sound plugin loaded from" << path;
+            return plugin;
+        }
+        qCDebug(log_graph) << "sound plugin" << path << "not loaded:" << loader.errorString();
     }
     return nullptr;
 }

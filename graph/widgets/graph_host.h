@@ -30,7 +30,9 @@ class GraphHost {
 public:
     virtual ~GraphHost() = default;
 
-    // The sampling pass; it ends with the view's plot pass (pixel_func).
+    // The sampling pass ("calculate by step": the function and its derivative
+    // at each step of the x grid into the view's samples); it ends with the
+    // view's plot pass (pixel_func, "the function to pixels").
     virtual void calc_bystep() = 0;
     // The plot pass's rule and colours, asked at every pass.
     virtual PlotStyle plot_style() const = 0;

@@ -4,12 +4,31 @@
 // view offers beside the drawing (the picture's description, the overlay, the
 // tooltip, export, the keyboard and Shift traces, zoom at the pointer). The
 // host window supplies its sampling pass and the rule and colours of its plot
-// pass; the view runs the passes.
+// pass; the view runs the passes. The two programs' views differ in the zoom
+// bar's height and the picture's name (the constructor's arguments) and in
+// what their hosts answer.
 //
 // The view is the only one that watches the surface: one event filter hands
 // each event to the helpers in a written order, and each helper is given only
 // what it works on. No helper reaches another except through what the view
 // hands it.
+//
+// A click on quintplot's surface, in order:
+//   Surface::mousePressEvent emits mouse_down (x, y in pixels)
+//   GraphView::picture1_mousedown: Viewport::pan puts the clicked pixel at the centre
+//   GraphView::init_persepective: the surface cleared, a FrameDrawing (axes, grid),
+//     the centre computed and written to centralx_txt and centraly_txt
+//   GraphHost::calc_bystep, that is Form1::calc_bystep: keeps the pass's function
+//     and view, sample_polynomial fills samples, then Form1::pixel_func
+//   GraphView::pixel_func: the host's plot_style, an ExactDotsDrawing drawn on the
+//     surface (plot_rules.h into its writer), the pass's points, marks and windows
+//   Surface::flush (queued, once per pass): the dirty part repainted, flushed emitted
+//   GraphView::picture_flushed: the picture's description, the trace's point
+// Go: Form1::go_btn_click checks each coefficient box (coef_txt_lostfocus, which
+// may warn), writes both formula boxes, GraphView::reset_view (Viewport::reset,
+// the readouts, the zoom to two decimals, init_persepective), then calc_bystep
+// as above. nestplot's Go is reset_view, clear_samples and its calc_bystep (the
+// panel's function through sample_function), drawn as a RoundedJoinedDrawing.
 
 #include "graph/core/notch_counter.h"
 #include "graph/core/picture_name.h"

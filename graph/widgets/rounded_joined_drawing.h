@@ -20,7 +20,6 @@ public:
         s.draw_pass([&](auto& w) { draw(w); });
     }
     void draw_into(PlotSink& s) const override { draw(s); }
-    const PenMarkers& pen_markers() const { return pen_; }
 
 private:
     template <class Sink>

@@ -63,15 +63,19 @@ struct ComposedFunction {
     // Slots 1..8 (0 unused); pair j is slot 2j-1 inner, 2j outer. Singular
     // because Qt reserves "slots" as a macro in every file that includes it.
     std::array<FunctionSlot, 9> slot{};
+    // The operators are named by their place in the formula: op1 and op2 inside
+    // the two halves, op4 between them (the panel's fourth operator list).
     int op1 = -1;  // joins pairs 1 and 2; -1: nothing selected
     int op2 = -1;  // joins pairs 3 and 4
     int op4 = -1;  // joins the two halves
 };
 
+// fgen: "function generator", one slot's elementary function.
 // Value of slot select8 (1..8) at x. A slot without a valid kind, or a slot
 // number out of range, gives 0.
 double fgen(const ComposedFunction& f, int select8, double x);
 
+// func_gfgen: one pair's composition g(f(x)).
 // Value of pair select4 (1..4) at x: the outer slot applied to the inner one.
 double func_gfgen(const ComposedFunction& f, int select4, double x);
 

@@ -44,6 +44,8 @@ struct PassFunction {
     // or no kind): the function then has one value for the whole pass, which
     // the pass takes once (the default function is such a one).
     bool free_of_x = false;
+    // The operators by their place, as ComposedFunction's: op1 and op2 inside
+    // the halves, op4 between them.
     double (*op1)(double, double) = nullptr;
     double (*op2)(double, double) = nullptr;
     double (*op4)(double, double) = nullptr;

@@ -1,6 +1,7 @@
 # Builds the boundary probes of tests/core/CMakeLists.txt: the control must
 # compile, every probe must fail, and for the reason the boundary gives (Qt
-# Widgets refused by the guard, or a widget library's header not found).
+# Widgets refused by the guard, or a widget library's header not found); and
+# a relative include must be named by the build's check of a core's includes.
 function(build target out_result out_log)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
                   RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
@@ -31,6 +32,16 @@ foreach(probe IN LISTS probes)
     math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
+# A relative spelling compiles; the build's check of a core's includes must
+# name it, and it alone.
+include(${CHECK_BESIDE})
+tavolan_includes_beside(beside ${RELATIVE_PROBE})
+if(beside STREQUAL "${RELATIVE_PROBE}: ../widgets/graph_host.h")
+  message(STATUS "refused: #include \"../widgets/graph_host.h\" (beside the including file)")
+else()
+  message(SEND_ERROR "The check of includes beside a file found \"${beside}\" in ${RELATIVE_PROBE}")
+  math(EXPR failures "${failures} + 1")
+endif()
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} of the probes break the cores' boundary")
 endif()

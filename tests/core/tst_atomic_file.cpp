@@ -2,8 +2,10 @@
 // failing writes, a directory in the way, a read-only old file and a killed
 // writer; the temporaries it names after its target and clears when dead.
 
+#include "tests/support/log_recorder.h"
 #include "tests/support/test_support.h"
 #include "toolkit/core/atomic_file.h"
+#include "toolkit/core/logging.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -126,10 +129,18 @@ void AtomicFileTest::writerTargetElsewhere() {
 void AtomicFileTest::writerFailsOnDirectory() {
     QVERIFY(QDir().mkpath(QString::fromLatin1(kTarget)));
     QVERIFY(write_file(QStringLiteral("target.txt/keep"), "kept"));
+    // Silent unless a developer asks; then the log says what failed and why.
+    QVERIFY(!log_toolkit_core().isDebugEnabled());
     for (const bool named : {false, true}) {
         WriteHooks hooks;
         hooks.named_temporary = named;
+        testing::LogRecorder log;
         QVERIFY(!replace(kNew, &hooks));
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.lines()[0].startsWith(QLatin1String("tavolan.toolkit.core: could not replace")) &&
+                     log.lines()[0].contains(QLatin1String(kTarget)) &&
+                     log.lines()[0].contains(QString::fromLocal8Bit(std::strerror(EISDIR))),
+                 qPrintable(log.lines()[0]));
     }
     QVERIFY(QFileInfo(QString::fromLatin1(kTarget)).isDir());
     QFile kept(QStringLiteral("target.txt/keep"));

@@ -101,6 +101,13 @@ void ExportTest::saveDialogFormatFollowsFilter_data() {
                                                 << "graph.png";
     QTest::newRow("PNG, .svg typed") << false << "graph.svg"
                                      << "graph.svg";
+    // The suffix decides in any letter case, and is kept as typed.
+    QTest::newRow("SVG, .SVG typed") << true << "graph.SVG"
+                                     << "graph.SVG";
+    QTest::newRow("SVG, .Png typed") << true << "graph.Png"
+                                     << "graph.Png";
+    QTest::newRow("PNG, .Svg typed") << false << "graph.Svg"
+                                     << "graph.Svg";
 }
 
 // The real save dialog, in Qt's own form, driven as a user drives it: the
@@ -141,7 +148,7 @@ void ExportTest::saveDialogFormatFollowsFilter() {
     QCOMPARE(seen, QStringLiteral("PNG 画像 (*.png)"));
     QCOMPARE(QDir(q.dir.path()).entryList(QDir::Files), QStringList{saved});
     const QByteArray bytes = file_bytes(q.dir.filePath(saved));
-    if (saved.endsWith(QLatin1String(".svg")))
+    if (saved.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
         QVERIFY2(bytes.contains("<svg"), bytes.left(80).constData());
     else
         QVERIFY(bytes.startsWith("\x89PNG"));

@@ -24,6 +24,7 @@
 #include <QInputMethodEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -152,6 +153,7 @@ private slots:
     void f1OpensOnTheFirstRow();
     void equationKeyBringsItsWindowForward();
     void rewrittenBoxIsSpoken();
+    void f1ShowsEveryRowWhole();
     void keyListGoesWithItsWindow_data();
     void keyListGoesWithItsWindow();
     void mainWindowDeletedWithSurfaceFocused_data();
@@ -856,6 +858,34 @@ void PlotToolsTest::rewrittenBoxIsSpoken() {
     QCOMPARE(panel.n8txt[1]->text(), QStringLiteral("10"));
     QCOMPARE(n.warnings.size(), 1);
     QCOMPARE(last_announcement(&panel), QStringLiteral("定数 1 は 10 になりました"));
+}
+
+namespace {
+
+// Every row and column of the list lies whole inside its view, so no scroll
+// bar hides a row.
+void expect_every_row_whole(KeyHelp* help) {
+    QVERIFY(help && help->isVisible());
+    QTableWidget* table = help->table();
+    QTRY_COMPARE(table->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+    const QRect view = table->viewport()->rect();
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QRect cell = table->visualRect(table->model()->index(r, c));
+            QVERIFY2(view.contains(cell), qPrintable(table->item(r, c)->text()));
+        }
+}
+
+}  // namespace
+
+void PlotToolsTest::f1ShowsEveryRowWhole() {
+    Quint q;
+    QVERIFY2(q.ok(), q.error());
+    expect_every_row_whole(press_f1(q));
+    Nest n;
+    QVERIFY2(n.ok(), n.error());
+    expect_every_row_whole(press_f1(n));
 }
 
 // The list belongs to its main window: unloading the window takes it away,

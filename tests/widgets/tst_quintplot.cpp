@@ -62,6 +62,8 @@ private slots:
     void goTwiceIsTheSame();
     void clickBeforeAnyCheckDrawsOnlyFrame();
     void clickPansAndZoomBarScales();
+    void zoomReadoutAfterStepsAndGo_data();
+    void zoomReadoutAfterStepsAndGo();
     void originOutsideRemovesBothAxes();
     void exitEndsProgram();
     void realMessageBox();
@@ -508,6 +510,43 @@ void QuintplotTest::clickPansAndZoomBarScales() {
     QTest::keyClick(f.form->graph->zoom_vsb, Qt::Key_Up);
     QCOMPARE(f.form->graph->zoom_vsb->value(), -1);
     QCOMPARE(f.form->graph->zoom_txt->text(), QStringLiteral("0.5"));
+}
+
+// The zoom box after the bar's steps shows four decimals, rounded; Go then
+// writes two, rounded down.
+void QuintplotTest::zoomReadoutAfterStepsAndGo_data() {
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<QString>("afterSteps");
+    QTest::addColumn<QString>("afterGo");
+    QTest::newRow("-1") << -1 << "0.5"
+                        << "0.5";
+    QTest::newRow("-3") << -3 << "0.125"
+                        << "0.12";
+    QTest::newRow("-5") << -5 << "0.0313"
+                        << "0.03";
+    QTest::newRow("-7") << -7 << "0.0078"
+                        << "0";
+    QTest::newRow("-10") << -10 << "0.001"
+                         << "0";
+    QTest::newRow("3") << 3 << "8"
+                       << "8";
+    QTest::newRow("10") << 10 << "1024"
+                        << "1024";
+}
+
+void QuintplotTest::zoomReadoutAfterStepsAndGo() {
+    QFETCH(int, bar);
+    QFETCH(QString, afterSteps);
+    QFETCH(QString, afterGo);
+    Fixture f;
+    QVERIFY2(f.ok(), f.error());
+    auto* zoom = f.form->graph->zoom_vsb;
+    zoom->setFocus();
+    for (int i = 0; i < std::abs(bar); ++i) QTest::keyClick(zoom, bar > 0 ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(zoom->value(), bar);
+    QCOMPARE(f.form->graph->zoom_txt->text(), afterSteps);
+    f.go();
+    QCOMPARE(f.form->graph->zoom_txt->text(), afterGo);
 }
 
 void QuintplotTest::originOutsideRemovesBothAxes() {

@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 #include <QtTest>
 
+#include <atomic>
 #include <limits>
 #include <memory>
 
@@ -80,6 +82,7 @@ class ToolkitTest : public QObject {
 private slots:
     // First, while no painting has started a thread that a later one could reuse.
     void tallControlsPaintOnTheirOwnThread();
+    void threadPoolQuestionsPassOnToQt();
     void loadOnFirstUse();
     void unloadFromOwnHandler();
     void closeBoxUnloadsAndLastWindowEnds();
@@ -108,6 +111,10 @@ int threads_of_process() {
 }  // namespace
 
 void ToolkitTest::tallControlsPaintOnTheirOwnThread() {
+#if !defined(TAVOLAN_FILLS_ON_CALLER)
+    if (!qEnvironmentVariableIsSet("QT_NO_GUI_THREADPOOL"))
+        QSKIP("built without fills_on_caller.cpp: Qt hands tall fills to its threads");
+#endif
     // Tall enough that Qt would split their fills among pool threads.
     QWidget host;
     host.resize(200, 500);
@@ -119,6 +126,25 @@ void ToolkitTest::tallControlsPaintOnTheirOwnThread() {
     QVERIFY(!bar.grab().isNull());
     QVERIFY(!button.grab().isNull());
     QCOMPARE(threads_of_process(), before);
+}
+
+// Only Qt Gui's question about the global pool is answered by the program;
+// every other caller and every other pool gets Qt's own answer.
+void ToolkitTest::threadPoolQuestionsPassOnToQt() {
+    QThreadPool* global = QThreadPool::globalInstance();
+    QVERIFY(!global->contains(QThread::currentThread()));
+    QThreadPool own;
+    QVERIFY(!own.contains(QThread::currentThread()));
+    std::atomic<int> inside{0};
+    QThreadPool* pools[] = {global, &own};
+    for (QThreadPool* pool : pools) {
+        pool->start([&inside, pool] {
+            if (pool->contains(QThread::currentThread())) ++inside;
+        });
+        pool->waitForDone();
+    }
+    QCOMPARE(inside.load(), 2);
+    QVERIFY(!own.contains(nullptr));
 }
 
 void ToolkitTest::loadOnFirstUse() {

@@ -13,6 +13,7 @@
 #include "nestplot/windows/con_frm.h"
 #include "nestplot/windows/nestplot_app.h"
 #include "quintplot/windows/quintplot_app.h"
+#include "tests/support/log_recorder.h"
 #include "toolkit/core/number_text.h"
 #include "toolkit/widgets/screen_reader.h"
 #include "tuner/widgets/colortune_form.h"
@@ -817,9 +818,19 @@ bool write_plugin_of_other_version(const QString& to) {
 
 void TraceTest::soundPluginThatIsNoneIsPassedOver_data() {
     QTest::addColumn<QString>("what");
-    for (const char* what : {"pipe", "directory", "missing", "library", "plugin of another interface",
-                             "sound plugin of another version"})
-        QTest::newRow(what) << QString::fromLatin1(what);
+    QTest::addColumn<QString>("said");  // what the log says of it, when asked
+    QTest::newRow("pipe") << "pipe"
+                          << "no regular file";
+    QTest::newRow("directory") << "directory"
+                               << "is no regular file";
+    QTest::newRow("missing") << "missing"
+                             << "not found";
+    QTest::newRow("library") << "library"
+                             << "refused: its interface is \"\"";
+    QTest::newRow("plugin of another interface") << "plugin of another interface"
+                                                 << "refused: its interface is \"org.qt-project.Qt.QPA";
+    QTest::newRow("sound plugin of another version") << "sound plugin of another version"
+                                                     << "refused: its interface is";
 }
 
 // What stands where the plugin is looked for and is not the sound plugin of
@@ -829,6 +840,7 @@ void TraceTest::soundPluginThatIsNoneIsPassedOver_data() {
 // ends a blocked open, so the test never hangs.
 void TraceTest::soundPluginThatIsNoneIsPassedOver() {
     QFETCH(QString, what);
+    QFETCH(QString, said);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString path = dir.filePath(QStringLiteral("libtavolan_sound.so"));
@@ -857,7 +869,15 @@ void TraceTest::soundPluginThatIsNoneIsPassedOver() {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    SoundPlugin* const alone = load_sound_plugin({path});
+    SoundPlugin* alone = nullptr;
+    {
+        testing::LogRecorder log;
+        alone = load_sound_plugin({path});
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.lines()[0].startsWith(QLatin1String("tavolan.graph: sound plugin")) &&
+                     log.lines()[0].contains(path) && log.lines()[0].contains(said),
+                 qPrintable(log.lines()[0]));
+    }
     SoundPlugin* const next = load_sound_plugin({path, QStringLiteral(TAVOLAN_SOUND_PLUGIN)});
     const std::unique_ptr<AudioOut> out = make_sound_out({path});
     out->play_tone(std::vector<std::int16_t>(441, 1000));

@@ -1,8 +1,10 @@
 #include "toolkit/core/atomic_file.h"
 
+#include "toolkit/core/logging.h"
 #include "toolkit/core/unique_fd.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -192,7 +194,10 @@ void sync_directory(const std::filesystem::path& file) {
 
 bool replace_file_atomically(const std::filesystem::path& file, std::string_view content,
                              const WriteHooks* hooks) {
-    if (file.filename().empty()) return false;
+    if (file.filename().empty()) {
+        qCDebug(log_toolkit_core) << "no file name in" << file.c_str();
+        return false;
+    }
     // Before this write makes a temporary of its own: then however many
     // writers are killed, at most one leftover is there at any time.
     remove_dead_leftovers(file);
@@ -200,7 +205,11 @@ bool replace_file_atomically(const std::filesystem::path& file, std::string_view
     if (!(hooks && hooks->named_temporary)) outcome = write_unnamed(file, content, hooks);
     if (outcome == Outcome::unsupported)
         outcome = write_named(file, content, hooks) ? Outcome::done : Outcome::failed;
-    if (outcome != Outcome::done) return false;
+    if (outcome != Outcome::done) {
+        // The user is told the save failed; the reason is for a developer.
+        qCDebug(log_toolkit_core) << "could not replace" << file.c_str() << ":" << std::strerror(errno);
+        return false;
+    }
     sync_directory(file);
     return true;
 }

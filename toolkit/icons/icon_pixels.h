@@ -1,6 +1,6 @@
 #pragma once
 // The icons' renderings as pixel data compiled in (written at build time by
-// icon_pixels from the PNGs in icons/).
+// write_icon_pixels from the PNGs in icons/).
 
 namespace tavolan {
 

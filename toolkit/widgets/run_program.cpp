@@ -80,6 +80,12 @@ int run_program(int argc, char** argv, const ProgramStart& program,
     g_platform = option_value(argc, argv, "platform");
     g_display = option_value(argc, argv, "display");
     g_previous = qInstallMessageHandler(start_message);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // Later Qt gives its fills a pool of their own and lets a program keep them
+    // on the painting thread; Qt 6.4 has fills_on_caller.cpp. A user's own
+    // setting stands.
+    if (!qEnvironmentVariableIsSet("QT_NO_GUI_THREADPOOL")) qputenv("QT_NO_GUI_THREADPOOL", "1");
+#endif
     QApplication application(argc, argv);
     qInstallMessageHandler(g_previous);
     g_starting = nullptr;

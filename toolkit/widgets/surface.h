@@ -8,6 +8,7 @@
 
 #include "toolkit/core/colour.h"
 #include "toolkit/core/dot_stamp.h"
+#include "toolkit/core/pixel_line.h"
 #include "toolkit/widgets/surface_drawing.h"
 
 #include <QImage>
@@ -21,11 +22,13 @@
 
 namespace tavolan {
 
-// Every pixel of a 32-bit image's scan lines set to rgb. QImage::fill does the
-// same, but its wide vector code may leave the upper halves of the vector
-// registers in use, and then every scalar instruction of the sampling and plot
-// passes after it ran some 1.6 times slower on the machine measured; this
-// plain loop is compiled with them and leaves nothing behind.
+// Every pixel of a 32-bit image's scan lines set to rgb: the clear before
+// every pass. QImage::fill sets the same pixels, but its wide vector code may
+// leave the upper halves of the vector registers in use, and then every scalar
+// instruction of the sampling and plot passes after it ran some 1.6 times
+// slower on the machine measured; this loop is compiled with the program's own
+// flags and leaves nothing behind. A new image (at start, when the surface
+// grows, at a new pixel ratio) is still filled by QImage::fill, once.
 void fill_pixels(uchar* bits, qsizetype stride, int width, int height, QRgb rgb);
 
 class Surface : public QWidget {
@@ -140,22 +143,7 @@ private:
         }
         // From a to b, both ends included.
         void bresenham(int ax, int ay, int bx, int by, QRgb rgb) const {
-            const int dx = std::abs(bx - ax), sx = ax < bx ? 1 : -1;
-            const int dy = -std::abs(by - ay), sy = ay < by ? 1 : -1;
-            int err = dx + dy;
-            for (;;) {
-                put(ax, ay, rgb);
-                if (ax == bx && ay == by) break;
-                const int e2 = 2 * err;
-                if (e2 >= dy) {
-                    err += dy;
-                    ax += sx;
-                }
-                if (e2 <= dx) {
-                    err += dx;
-                    ay += sy;
-                }
-            }
+            walk_pixel_line(ax, ay, bx, by, [&](int x, int y) { put(x, y, rgb); });
         }
     };
     Pixels pixels() const { return {bits_, stride_, width_, height_}; }

@@ -1,7 +1,7 @@
 // Build tool: writes the pixels of the icons' PNG renderings as C++ arrays,
 // so that the programs make their window icon from pixel data compiled in,
 // without decoding an image or asking the image plugins at start.
-// Usage: icon_pixels OUT.cpp PROGRAM SIZE FILE.png [PROGRAM SIZE FILE.png ...]
+// Usage: write_icon_pixels OUT.cpp PROGRAM SIZE FILE.png [PROGRAM SIZE FILE.png ...]
 
 #include <QImage>
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string text =
-        "// Written by icon_pixels from the icons' PNG renderings; not edited by hand.\n"
+        "// Written by write_icon_pixels from the icons' PNG renderings; not edited by hand.\n"
         "#include \"toolkit/icons/icon_pixels.h\"\n\nnamespace tavolan {\n\nnamespace {\n";
     std::string table;
     for (int i = 2; i + 2 < argc; i += 3) {
