@@ -416,9 +416,9 @@ void refuse_unusable_scale(const ProgramName& program) {
     constexpr double kMaxScale = 16;
     for (const char* variable : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
         if (!qEnvironmentVariableIsSet(variable)) continue;
-        const QByteArray spec = qgetenv(variable);
+        const QByteArray factors = qgetenv(variable);
         // "2", or per screen "1;2" and "HDMI-1=2;DP-1=1.5", as Qt reads them.
-        for (const QByteArray& entry : spec.split(';')) {
+        for (const QByteArray& entry : factors.split(';')) {
             const qsizetype eq = entry.lastIndexOf('=');
             bool ok = false;
             const double factor = (eq < 0 ? entry : entry.mid(eq + 1)).toDouble(&ok);
